@@ -1,0 +1,13 @@
+#version 100
+// A textured shadow caster flattened into its shadow texture: its texture's alpha cuts the shadow.
+#include "texture_coord.glsl"
+uniform mat4 u_mvpMatrix;
+uniform mat4 u_texMatrix;
+attribute vec4 position;
+attribute vec2 texcoord0;
+varying vec2 v_TexCoord;
+
+void main() {
+    gl_Position = u_mvpMatrix * position;
+    v_TexCoord = TransformTexCoord(u_texMatrix, texcoord0);
+}

@@ -1,0 +1,3 @@
+#version 100
+// Marks a mirror's or a water's area in the stencil buffer.
+#include "flat_fragment.glsl"

@@ -1,0 +1,4 @@
+#version 100
+// Textured meshes, lit per vertex.
+#define BASE_TEXTURE
+#include "mesh_fragment.glsl"

@@ -1,0 +1,5 @@
+#version 100
+// Textured meshes, lit per pixel.
+#define BASE_TEXTURE
+#define PER_PIXEL
+#include "mesh_vertex.glsl"
