@@ -1,0 +1,101 @@
+#include "vyr/util/projection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "tests/vyr/util/util_expect.h"
+
+namespace vyr {
+namespace {
+
+using test::ExpectNear;
+
+// Normalised device z of a view-space point.
+float DepthOf(const D3DXMATRIX& proj, float z) {
+    const D3DXVECTOR3 p(0, 0, z);
+    D3DXVECTOR3 ndc;
+    D3DXVec3TransformCoord(&ndc, &p, &proj);
+    return ndc.z;
+}
+
+TEST(Projection, GLPerspective) {
+    float m[16];
+    for (float& f : m) f = 7;
+    EXPECT_FLOAT_EQ(VYR_GenGLPerspProjMat(m, 90, 2, 1, 3), 1);
+    const float expected[16] = {0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, -2, -1, 0, 0, -3, 0};
+    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(m[i], expected[i]) << i;
+
+    // As a row-vector matrix it maps the near plane to depth -1 and the far plane to 1.
+    float elements[16];
+    VYR_GenGLPerspProjMat(elements, 60, 1.5f, 0.5f, 200);
+    D3DXMATRIX proj;
+    std::memcpy(proj.m, elements, sizeof elements);
+    EXPECT_NEAR(DepthOf(proj, -0.5f), -1, 1e-5f);
+    EXPECT_NEAR(DepthOf(proj, -200), 1, 1e-5f);
+    float fovy = 0;
+    float aspect = 0;
+    VYR_GetFovynAspect(proj, fovy, aspect);
+    EXPECT_NEAR(fovy, std::numbers::pi_v<float> / 3, 1e-6f);
+    EXPECT_NEAR(aspect, 1.5f, 1e-6f);
+}
+
+TEST(Projection, NearAndFarOfARightHandedPerspective) {
+    D3DXMATRIX proj;
+    D3DXMatrixPerspectiveFovRH(&proj, std::numbers::pi_v<float> / 4, 1.5f, 1, 100);
+    float zNear = 0;
+    float zFar = 0;
+    VYR_GetNearFarDistance(proj, zNear, zFar);
+    EXPECT_FLOAT_EQ(zNear, 1);
+    EXPECT_NEAR(zFar, 100, 0.01f);
+
+    const D3DXMATRIX infinite = VYR_InfiniteProjMat(proj);
+    EXPECT_EQ(infinite._33, -1);
+    EXPECT_FLOAT_EQ(infinite._43, -1);
+    // Unchanged elsewhere; the near plane stays at depth 0, and nothing lies beyond depth 1.
+    EXPECT_EQ(infinite._11, proj._11);
+    EXPECT_EQ(infinite._34, proj._34);
+    EXPECT_NEAR(DepthOf(infinite, -1), 0, 1e-6f);
+    EXPECT_LT(DepthOf(infinite, -1e6f), 1);
+    EXPECT_GT(DepthOf(infinite, -1e6f), 0.999f);
+}
+
+TEST(Projection, Sign) {
+    EXPECT_EQ(sgn(2.5), 1);
+    EXPECT_EQ(sgn(-1e-30), -1);
+    EXPECT_EQ(sgn(0.0), 0);
+    EXPECT_EQ(sgn(-0.0), 0);
+}
+
+TEST(Projection, StereoEyesTurnTowardOnePoint) {
+    const float separation = 2;
+    const float distance = 10;
+    const struct {
+        void (*eye)(D3DXMATRIX*, float, float);
+        float eyeX;
+        float targetZ;
+    } cases[] = {
+        {VYR_MatrixLeftEye, -1, -distance},
+        {VYR_MatrixRightEye, 1, -distance},
+        {VYR_MatrixLeftEye_LH, -1, distance},
+        {VYR_MatrixRightEye_LH, 1, distance},
+    };
+    for (const auto& c : cases) {
+        D3DXMATRIX view;
+        c.eye(&view, separation, distance);
+        const D3DXVECTOR3 eye(c.eyeX, 0, 0);
+        const D3DXVECTOR3 target(0, 0, c.targetZ);
+        const D3DXVECTOR3 above(c.eyeX, 1, 0);
+        D3DXVECTOR3 p;
+        ExpectNear(*D3DXVec3TransformCoord(&p, &eye, &view), D3DXVECTOR3(0, 0, 0));
+        // The target lies straight ahead: -z for the right-handed views, +z for the others.
+        const float ahead = std::sqrt(101.0f) * (c.targetZ < 0 ? -1 : 1);
+        ExpectNear(*D3DXVec3TransformCoord(&p, &target, &view), D3DXVECTOR3(0, 0, ahead));
+        EXPECT_GT(D3DXVec3TransformCoord(&p, &above, &view)->y, 0.99f);
+    }
+}
+
+}  // namespace
+}  // namespace vyr
