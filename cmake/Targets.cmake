@@ -33,6 +33,9 @@ function(orbel_test name)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
+    # Tests read the expanded shader sources from the build.
+    add_dependencies(${name} shaders)
+    target_compile_definitions(${name} PRIVATE ORBEL_SHADER_DIR="${ORBEL_SHADER_DIR}")
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT 900
