@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/vyr/math/math_expect.h"
+#include "tests/support/math_expect.h"
 #include "vyr/math/color_functions.h"
 #include "vyr/math/matrix_functions.h"
 #include "vyr/math/quaternion_functions.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "tests/vyr/util/util_expect.h"
+#include "tests/support/math_expect.h"
 
 namespace vyr {
 namespace {

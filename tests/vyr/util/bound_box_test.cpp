@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/vyr/util/util_expect.h"
+#include "tests/support/math_expect.h"
 
 namespace vyr {
 namespace {

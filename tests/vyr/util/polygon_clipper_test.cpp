@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "tests/vyr/util/util_expect.h"
+#include "tests/support/math_expect.h"
 
 namespace vyr {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "tests/vyr/util/util_expect.h"
+#include "tests/support/math_expect.h"
 
 namespace vyr {
 namespace {

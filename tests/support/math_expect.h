@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "vyr/math/types.h"
+#include "vyr/math/float_math.h"
 
 namespace test {
 
-// Element-wise closeness, with the element named on failure.
+// Element-wise closeness of the float math types, with the element named on failure.
 inline void ExpectNear(const vyr::D3DXMATRIX& actual, const vyr::D3DXMATRIX& expected,
                        float tolerance = 1e-6f) {
     for (int r = 0; r < 4; ++r) {
@@ -23,6 +23,14 @@ inline void ExpectNear(const vyr::D3DXVECTOR3& actual, const vyr::D3DXVECTOR3& e
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
+inline void ExpectNear(const vyr::D3DXVECTOR4& actual, const vyr::D3DXVECTOR4& expected,
+                       float tolerance = 1e-6f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+    EXPECT_NEAR(actual.w, expected.w, tolerance);
+}
+
 inline void ExpectNear(const vyr::D3DXQUATERNION& actual, const vyr::D3DXQUATERNION& expected,
                        float tolerance = 1e-6f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -37,6 +45,12 @@ inline void ExpectSameRotation(const vyr::D3DXQUATERNION& actual,
     const float dot = actual.x * expected.x + actual.y * expected.y + actual.z * expected.z +
                       actual.w * expected.w;
     ExpectNear(actual, dot < 0.0f ? expected * -1.0f : expected, tolerance);
+}
+
+inline vyr::D3DXMATRIX Identity() {
+    vyr::D3DXMATRIX m;
+    vyr::D3DXMatrixIdentity(&m);
+    return m;
 }
 
 }  // namespace test
