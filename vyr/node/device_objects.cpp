@@ -1,0 +1,48 @@
+#include <algorithm>
+
+#include "vyr/context/context.h"
+#include "vyr/node/node.h"
+
+namespace vyr {
+
+bool CVYRNode::InvalidateDeviceObjects() {
+    // Shadow textures are made again on demand; the shadow meshes survive.
+    const bool hadShadows =
+        std::any_of(std::begin(m_ShadowTex), std::end(m_ShadowTex),
+                    [](const gl::Texture& texture) { return static_cast<bool>(texture); });
+    for (gl::Texture& texture : m_ShadowTex) {
+        texture.Reset();
+    }
+    if (hadShadows) {
+        ReportShadowChanged(1);
+    }
+    if (m_bLeaf) {
+        return true;
+    }
+    return std::all_of(m_Children.begin(), m_Children.end(),
+                       [](const auto& child) { return child->InvalidateDeviceObjects(); });
+}
+
+bool CVYRNode::RestoreDeviceObjects() {
+    if (m_bLeaf) {
+        return true;
+    }
+    return std::all_of(m_Children.begin(), m_Children.end(),
+                       [](const auto& child) { return child->RestoreDeviceObjects(); });
+}
+
+bool CVYRNode::DeleteDeviceObjects() {
+    CVYRNode::InvalidateDeviceObjects();
+    for (int slot = 0; slot < kShadowSlots; ++slot) {
+        m_ShadowVB[slot].Reset();
+        m_ShadowIB[slot].Reset();
+        m_ShadowVAO[slot].Reset();
+    }
+    ReleaseChildren();
+    m_ChildCount = 0;
+    // The lights are not told: their entries for this node stop resolving and they drop them.
+    m_LightList.clear();
+    return true;
+}
+
+}  // namespace vyr

@@ -1,0 +1,303 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vyr/gl/objects.h"
+#include "vyr/math/types.h"
+#include "vyr/node/enums.h"
+#include "vyr/node/node_info.h"
+#include "vyr/node/node_type.h"
+#include "vyr/util/bound_box.h"
+
+namespace vyr {
+
+class CVYRLight;
+class CVYRObj;
+class CVYRShape;
+
+// A scene-graph node and the virtual base of every node class; the scene context is one too (its
+// root). A parent owns its children: destroying a node destroys its subtree. Nodes outside one's
+// own subtree are named by NODE_INFO, never by pointer.
+//
+// The groups below name the source file under vyr/node/ that holds them.
+class CVYRNode {
+public:
+    using ChildList = std::vector<std::unique_ptr<CVYRNode>>;
+
+    // ---- Construction and identity: node.cpp ---------------------------------------------------
+    // Takes the next ID and registers with the current context, if there is one.
+    CVYRNode();
+    // The same without registering; the scene context registers its root part itself.
+    explicit CVYRNode(bool unregistered);
+    virtual ~CVYRNode();
+
+    CVYRNode(const CVYRNode&) = delete;
+    CVYRNode& operator=(const CVYRNode&) = delete;
+
+    uint32_t GetID() const { return m_ID; }
+    // The only way to change a node's ID: it keeps the context's index by ID right.
+    void SetID(uint32_t id);
+    int32_t GetRegistryIdx() const { return m_RegistryIdx; }
+    CVYRNode* GetParent() const { return m_pParent; }
+    NodeType GetNodeType() const { return m_NodeType; }
+
+    // The next node ID; a scene file that replaces the scene sets it.
+    static inline uint32_t m_IDCount = 0;
+
+    // ---- Hierarchy: hierarchy.cpp --------------------------------------------------------------
+    // Refusals return false, hand their message to the context's error output and change nothing.
+    // A child handed to AddChild, AddChildForLoading or InsertChild belongs to this node once the
+    // call succeeds; after a refusal it still belongs to the caller.
+    bool AddChild(CVYRNode* child);
+    // For the scene-file loader alone: no refusal while loading, no notification, and the child
+    // count stays what the file said.
+    bool AddChildForLoading(CVYRNode* child);
+    // where: 0 before the reference child, 1 after it.
+    bool InsertChild(CVYRNode* child, CVYRNode* reference, int where);
+    // The child is not destroyed: it belongs to the caller afterwards.
+    bool RemoveChild(CVYRNode* child);
+    bool Attach(CVYRNode* target);
+    bool Detach();
+    // Destroys every child and its subtree.
+    bool RemoveAllChildren();
+
+    const ChildList& Children() const { return m_Children; }
+    CVYRNode* GetChild(size_t index) const { return m_Children[index].get(); }
+    size_t GetChildListSize() const { return m_Children.size(); }
+    // Destroys the subtree below this node, children in list order; no notification.
+    void ReleaseChildren();
+    // Destroys one child and its subtree; no notification.
+    void ReleaseChild(CVYRNode* child);
+
+    // Depth first, this node first.
+    CVYRNode* FindNode(uint32_t id);
+    int GetNumOfNodes() const;
+    // all: the whole list; otherwise the visible children only.
+    int GetNumberOfChildren(bool all) const;
+    // Proper ancestry: a node is neither its own ancestor nor its own descendant.
+    bool IsDescendantOf(const CVYRNode* node) const;
+    bool IsAncestorOf(const CVYRNode* node) const;
+
+    // ---- Local lights: lights.cpp --------------------------------------------------------------
+    bool AddLight(CVYRLight* light);
+    bool RemoveLight(CVYRLight* light);
+    bool RemoveAllLights();
+    // The IDs of the listed lights that still resolve by their cached slot.
+    std::vector<uint32_t> GetLightList();
+    // After a load: registers every node of the subtree with the lights of its list.
+    bool ConnectNodeAndLight(CVYRNode* subtree);
+
+    // ---- Change reports: notifications.cpp -----------------------------------------------------
+    // Tells the subtree that the lights acting on it changed; each node once per visit-mark reset.
+    virtual void ReportLightChanged();
+    // 0 towards the ancestors, 1 towards the descendants, 2 both.
+    virtual void ReportShadowChanged(int direction);
+
+    // Visit marks of the light-change walk. Clearing them all is O(1): a mark is the number of
+    // the walk that set it.
+    bool IsVisited() const { return m_VisitMark == s_VisitEpoch; }
+    void MarkVisited() { m_VisitMark = s_VisitEpoch; }
+    static void ClearAllVisitMarks() { ++s_VisitEpoch; }
+
+    // ---- Device objects: device_objects.cpp ----------------------------------------------------
+    virtual bool DeleteDeviceObjects();
+    virtual bool RestoreDeviceObjects();
+    virtual bool InvalidateDeviceObjects();
+
+    // ---- Transforms: transforms.cpp ------------------------------------------------------------
+    // Until key frames exist the animated matrix is the local matrix.
+    D3DXMATRIX* GetMatrix(D3DXMATRIX* out, bool animated);
+    // This node's matrix times the animated matrices of its ancestors, nearest first.
+    D3DXMATRIX* GetMatrixInWorldSpace(D3DXMATRIX* out, bool animated);
+    void SetMatrix(D3DXMATRIX matrix);
+    // Bakes the subtree's matrices (times matrix, when given) into its leaves: a mesh keeps the
+    // product as its original geometry matrix, every matrix on the way becomes the identity. No
+    // change reports.
+    void TransferMatrixToIdentity(const D3DXMATRIX* matrix);
+
+    virtual void RotateX(float angle);
+    virtual void RotateY(float angle);
+    virtual void RotateZ(float angle);
+    virtual void Rotate(const D3DXVECTOR3& axis, float angle);
+    virtual void Translate(D3DXVECTOR3 offset);
+    virtual void Scale(D3DXVECTOR3 scale);
+    // Axis in camera space, through the node's world-space centre.
+    virtual void RotateInCameraSpace(const D3DXVECTOR3& axis, float angle);
+    virtual void TranslateInCameraSpace(D3DXVECTOR3 offset);
+    // Moves the node so that its centre lands on a camera-space point.
+    virtual void SetPosInCameraSpace(const D3DXVECTOR3& position);
+    // Rotation about the centre of the node's own box; rotation comes back pivoted.
+    void Rotate(D3DXMATRIX& rotation);
+
+    // ---- Attributes: attributes.cpp ------------------------------------------------------------
+    void ShowNode(bool show, bool recursive);
+    // recursive: also every ancestor must be shown.
+    bool IsShowNode(bool recursive) const;
+    void EnablePick(bool pickable) { m_bPickable = pickable; }
+    bool IsPickable() const { return m_bPickable; }
+    void SetName(std::string name) { m_Name = std::move(name); }
+    const std::string& GetName() const { return m_Name; }
+    void SetShowMode(int mode, uint32_t color, float width);
+    // Subtree queries: this node first, then the children depth first.
+    bool IncludeBillboard();
+    bool IncludeAsymmetryBillboard();
+    bool IncludeTransparency();
+    CVYRShape* FindGeomCenterDummy();
+    // This node when it is an object node, else the nearest ancestor that is one; null if none.
+    CVYRObj* FindFirstAncestorObject();
+
+    // ---- Bounds: bounds.cpp --------------------------------------------------------------------
+    // Boxes are in the node's own frame, before its own matrix.
+    virtual bool ReportBoundChangedAndRecalculate();
+    virtual bool ReportBoundChanged();
+    virtual bool RecalculateBound();
+    virtual bool ReportChildrenBoundChanged();
+    // Refreshes m_bBoundValid; the number of visible children that carry geometry.
+    virtual int JudgeBound();
+    virtual bool CalculateBound(bool force, bool skipOwnMatrix);
+    virtual bool GetRadius(float& radius);
+    virtual bool GetCenter(D3DXVECTOR3& center, bool local);
+    virtual bool GetCenterInWorldSpace(D3DXVECTOR3& center, bool animated);
+    // local false: in the parent's frame.
+    virtual bool GetBoundBox(BOUNDBOX& box, bool local);
+    virtual bool GetBoundBoxInWorldSpace(BOUNDBOX& box);
+    // The maximum comes first.
+    virtual bool GetBoundMaxMinVtx(D3DXVECTOR3& maximum, D3DXVECTOR3& minimum, bool local);
+    virtual bool GetBoundMaxMinVtxInWorldSpace(D3DXVECTOR3& maximum, D3DXVECTOR3& minimum);
+    void SetShowBound(bool show, bool show2, int32_t type, float value);
+    void GetBoundInfo(bool& show, bool& show2, uint32_t& color, int32_t& type, float& value) const;
+
+    // ---- Data ----------------------------------------------------------------------------------
+    // Shadows (height-map and virtual-plane shadows), one of each per shadow slot.
+    static constexpr int kShadowSlots = 10;
+    struct HMAP_SHADOW_MESH_DESC {
+        int32_t Columns = 0;
+        int32_t Rows = 0;
+        D3DXVECTOR3 MaxCorner{0.0f, 0.0f, 0.0f};  // the larger x and z
+        D3DXVECTOR3 MinCorner{0.0f, 0.0f, 0.0f};
+        float Height = 0.0f;
+    };
+    gl::Texture m_ShadowTex[kShadowSlots];
+    gl::Buffer m_ShadowVB[kShadowSlots];  // shadow-mesh vertices
+    gl::Buffer m_ShadowIB[kShadowSlots];  // shadow-mesh indices
+    gl::VertexArray m_ShadowVAO[kShadowSlots];
+    HMAP_SHADOW_MESH_DESC m_HMapShadowMesh[kShadowSlots];
+    bool m_bShadowChanged = true;
+    bool m_bShadowReportedUp = false;  // this frame
+    bool m_bShadowReportedDown = false;
+    D3DXMATRIX m_VirtualShadowMatrix = Identity();
+
+    // Run-time state.
+    bool m_bDisabled = false;    // a failed ID update: left out of rendering, bounds and picking
+    int32_t m_AniLastClock = 0;  // ms
+    bool m_bAniComputed = false;
+    bool m_bAniMatrixChanged = false;
+    int32_t m_AniStartDirection = 0;
+    int32_t m_BoundType = 0;  // bound style, read only while m_bShowBound
+    float m_BoundWidth = 0.0f;
+    bool m_bReflectionDirty = true;
+    int32_t m_LocalLightsInRender = 0;
+
+    // Stored state of the node record.
+    std::string m_Name;
+    D3DXMATRIX m_LocalMatrix = Identity();  // relative to the parent
+    bool m_bLeaf = false;                   // takes no children
+    std::vector<NODE_INFO> m_LightList;     // lights acting on the subtree
+    int32_t m_ReflectTriCount = 0;
+    bool m_bBoundValid = true;
+    bool m_bBoundDirty = true;
+    BOUNDBOX m_BoundBox = ZeroBox();
+    bool m_bShowBound = false;
+    bool m_bShowBound2 = false;
+    uint32_t m_BoundColor = 0xFFFFFF40;  // ARGB
+    int32_t m_Param14 = 0;
+    std::vector<uint8_t> m_UserData;  // opaque to the engine
+    // The child count the file announced while loading; the list's size otherwise.
+    int32_t m_ChildCount = 0;
+    int32_t m_InsideHMapID = -1;  // height map whose node list holds this node
+    bool m_bShadow = false;
+    int32_t m_ShadowType = 0;
+    int32_t m_ShadowTexWidth = 64;
+    int32_t m_ShadowTexHeight = 64;
+    float m_ShadowProjScale = 1.05f;
+    float m_ShadowMeshLift = 1.5f;
+    float m_ShadowIntensity = 0.5f;
+    bool m_bShadowParam21 = true;
+    int32_t m_ShadowParam22 = 1;
+    bool m_bShadowFlatGrid = false;
+    bool m_bShadowFade = true;
+    int32_t m_ShadowHMapID = -1;  // height map receiving the shadow
+    D3DXVECTOR3 m_ShadowVector53{1.0f, -1.0f, -1.0f};
+    D3DXVECTOR3 m_VirtualShadowLightDir{0.0f, -1.0f, 0.0f};
+    D3DXPLANE m_VirtualShadowPlane{0.0f, 1.0f, 0.0f, 0.0f};
+    uint32_t m_ShadowColor = 0xFF000000;     // ARGB, shadow types 0 and 2
+    uint32_t m_ShadowColorAlt = 0x00FFFFFF;  // ARGB, shadow type 3
+    D3DXMATRIX m_AniMatrix = Identity();
+    bool m_bAniPlaying = false;
+    bool m_bAniStartPending = true;
+    _VYR_ANIMATION_START_POS m_AniStartPos = _VYR_ANIMATION_START_POS::Current;
+    int32_t m_AniCurTime = 0;  // ms
+    int32_t m_AniPlayMode = 2;
+    int32_t m_AniDirection = 0;
+    int32_t m_AniInitTime = 0;  // ms
+    bool m_bKeyAlpha = false;
+    float m_KeyAlpha = 1.0f;
+    bool m_bTrigger = false;  // a tap starts or stops the animation
+    D3DXVECTOR3 m_AniPivot{0.0f, 0.0f, 0.0f};
+    bool m_bVisible = true;
+    bool m_bPickable = true;
+    int32_t m_ShowMode = 0;
+    uint32_t m_ShowColor = 0xFFFFFF40;  // ARGB
+    float m_ShowWidth = 1.0f;
+    bool m_bAniMuteReports = false;
+    bool m_bReflection = false;
+    std::vector<NODE_INFO> m_ReflectList;  // nodes mirrored in this one
+    float m_ReflectionFactor = 0.5f;
+    bool m_bReflectionInherited = false;
+    bool m_bOccluder = false;
+    bool m_bWaterShade = false;
+    float m_WaterShadeScale = 0.002f;
+
+protected:
+    // Starting values of members.
+    static D3DXMATRIX Identity();
+    static BOUNDBOX ZeroBox();
+
+    // A scene file is being read: editing is refused.
+    bool IsLoading() const;
+    // Registers with the current context, if there is one, and keeps the slot.
+    void Register();
+
+    // Each node class sets its own code in its constructor.
+    NodeType m_NodeType = NodeType::Node;
+
+private:
+    // Whether the bound queries may answer: while loading always, else a valid and shown box
+    // that has geometry below it.
+    bool IsBoundAvailable() const;
+    // The add and remove sequences of change notifications.
+    void NotifyChildAdded(CVYRNode* child);
+    // The sequence after a change of the node's own matrix.
+    void NotifyTransformed();
+    // The sequence after a light of the list was added or removed.
+    void NotifyLightsChanged();
+    // Drops the light entries that no longer resolve, keeping the others' order.
+    void PruneLightList();
+
+    CVYRNode* m_pParent = nullptr;
+    ChildList m_Children;
+    uint32_t m_ID = 0;
+    int32_t m_RegistryIdx = -1;  // slot in the current context's registry, -1 for none
+    uint64_t m_VisitMark = 0;
+
+    static inline uint64_t s_VisitEpoch = 1;
+};
+
+// Destroys a node and its subtree, children first; a node with a parent leaves its list first.
+void VYR_ReleaseNode(CVYRNode* node);
+
+}  // namespace vyr
