@@ -201,14 +201,11 @@ TEST_F(UiTest, TheHostRecordsAudioAndServesItsFolder) {
     const platform::EffectId id =
         platform::GetAudio().Play("Sounds/door.wav", true, 1.0F, 1.0F, 0.5F);
     platform::GetAudio().Stop(id);
-    const auto& calls = host.audio().calls();
-    ASSERT_EQ(calls.size(), 3U);
-    EXPECT_EQ(calls[0].operation, "Preload");
-    EXPECT_EQ(calls[1].operation, "Play");
-    EXPECT_TRUE(calls[1].loop);
-    EXPECT_EQ(calls[1].gain, 0.5F);
-    EXPECT_EQ(calls[2].operation, "Stop");
-    EXPECT_EQ(calls[2].id, id);
+    EXPECT_EQ(host.audio().Calls(),
+              (std::vector<std::string>{
+                  "preload Sounds/door.wav",
+                  "play Sounds/door.wav loop=1 pitch=1 pan=1 gain=0.5 -> " + std::to_string(id),
+                  "stop " + std::to_string(id)}));
     EXPECT_NE(id, 0U);
 
     host.writePackagedFile("Shaders/NormalVtx.vsh", {'v'});

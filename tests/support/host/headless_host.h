@@ -12,7 +12,7 @@
 #include "platform/ui/director.h"
 #include "tests/support/captured_log.h"
 #include "tests/support/gl_context.h"
-#include "tests/support/host/recording_audio.h"
+#include "tests/support/recording_audio.h"
 
 namespace test {
 
@@ -36,7 +36,7 @@ public:
     platform::Director& director() { return *m_Director; }
     GlContext& gl() { return m_Gl; }
     CapturedLog& log() { return m_Log; }
-    RecordingAudio& audio() { return *m_Audio; }
+    RecordingAudioEngine& audio() { return *m_Audio; }
     std::vector<MessageBox> messageBoxes() const;
 
     // Packaged files: writes one (folders made as needed) and gives the folder.
@@ -78,7 +78,7 @@ private:
     GlContext m_Gl;
     CapturedLog m_Log;
     std::filesystem::path m_Folder;
-    std::shared_ptr<RecordingAudio> m_Audio;
+    std::shared_ptr<RecordingAudioEngine> m_Audio;
     std::unique_ptr<platform::Director> m_Director;
     std::unique_ptr<platform::Application> m_Application;
     double m_Now = 0.0;
