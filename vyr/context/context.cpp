@@ -80,6 +80,7 @@ bool CVYR::Init(std::string shaderPath, std::string tempPath) {
     glGetIntegerv(GL_VIEWPORT, m_HostViewport);
 
     CreateTempFile();
+    InitShaders();
     m_bInitialized = true;
     return true;
 }

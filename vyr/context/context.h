@@ -1,19 +1,34 @@
 #pragma once
 
+#include <GLES2/gl2.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "vyr/context/enums.h"
+#include "vyr/context/gl_state_save.h"
+#include "vyr/context/id_mapping.h"
 #include "vyr/context/node_registry.h"
+#include "vyr/context/program_set.h"
+#include "vyr/context/scene_file_format.h"
+#include "vyr/context/scene_sections.h"
+#include "vyr/context/sound.h"
+#include "vyr/context/trans_shapes.h"
 #include "vyr/math/matrix_stack.h"
 #include "vyr/math/types.h"
+#include "vyr/node/enums.h"
 #include "vyr/node/node.h"
 #include "vyr/util/rect.h"
 
 namespace vyr {
 
 class CVYRLight;
+class CVYRShape;
 
 // The scene context: the root node of its scene and the owner of everything the nodes share
 // (registry, pools, height maps, programs, matrices, the frame state). The newest context is the
@@ -86,6 +101,155 @@ public:
     D3DXMATRIX GetViewMatInDevice() const;
     D3DXMATRIX GetCameraMatInDevice() const;
 
+    // ---- Scene-graph file: scene_file.cpp -------------------------------------------------------
+    // Reads the header at the stream's start into m_FileHeader for the next load (and *header).
+    // False for a file that cannot be opened or is not a scene file.
+    bool GetFileInfo(const std::string& path, VYR_FILE_INFO& info, VYR_FILE_HEADER* header);
+    // The file's position is the same afterwards.
+    bool GetFileInfo(std::FILE* file, VYR_FILE_INFO& info, VYR_FILE_HEADER* header);
+    bool GetFileInfo(io::Reader& reader, VYR_FILE_INFO& info, VYR_FILE_HEADER* header);
+    // Reads the file whose header GetFileInfo kept: header, icon, node tree, pools. parent (the
+    // root when null) receives the file's top-level nodes; option is kept and has no effect.
+    // Replacing loads alone are supported: merge gives false. A replacing load that fails
+    // after the scene was emptied leaves it empty and usable; one refused before (another load
+    // running, no header, no Init, a first node that is no root) leaves the scene as it was.
+    bool LoadSceneGraphFile(const std::string& path, bool merge, CVYRNode* parent, bool option,
+                            bool keepOccluders);
+    bool LoadSceneGraphFile(std::FILE* file, bool merge, CVYRNode* parent, bool option,
+                            bool keepOccluders);
+    // The stream stands at the header; a fuzz target reads bytes from memory this way.
+    bool LoadSceneGraphFile(io::Reader& reader, bool merge, CVYRNode* parent, bool option,
+                            bool keepOccluders);
+    // Empties the scene before a load that replaces it.
+    void ResetStatusForNonMergeLoading();
+    // Percent of the header's file length read so far.
+    int32_t ReportFileLoadProgress() const;
+    // iconPath names a JPEG or BMP file stored as the scene's icon (empty: none); value is the
+    // header's user value. The path form replaces its target only when everything was written.
+    bool SaveSceneGraphFile(const std::string& path, const std::string& iconPath, float value,
+                            _VYR_IMG_FILE_FORMAT iconFormat);
+    bool SaveSceneGraphFile(io::Writer& writer, const std::string& iconPath, float value,
+                            _VYR_IMG_FILE_FORMAT iconFormat);
+    // The node and its subtree as a scene of its own, with this context's root records; the
+    // node goes back to its place among its siblings.
+    bool SaveSubSceneGraphFile(CVYRNode* node, const std::string& path, const std::string& iconPath,
+                               float value, _VYR_IMG_FILE_FORMAT iconFormat);
+    bool SaveSubSceneGraphFile(CVYRNode* node, io::Writer& writer, const std::string& iconPath,
+                               float value, _VYR_IMG_FILE_FORMAT iconFormat);
+    // What the file holds of the pools, height maps and occluders (SkippedSections until the
+    // context's own are installed).
+    SceneSections& Sections() { return *m_pSceneSections; }
+    void SetSceneSections(std::unique_ptr<SceneSections> sections);
+
+    // ---- Scene-file icon: icon.cpp -------------------------------------------------------------
+    // The icon's descriptor and bytes; the file's position is the same afterwards. False, with a
+    // message for a file that is not a scene file, when the file has no icon or is cut short.
+    bool GetIconImgDesc(std::FILE* file, VYR_ICON_IMAGE_DESC& desc);
+    bool GetIconImgDesc(const std::string& path, VYR_ICON_IMAGE_DESC& desc);
+    // The first data.size() bytes of the icon image.
+    bool GetIconImgData(std::FILE* file, std::span<uint8_t> data);
+    bool GetIconImgData(const std::string& path, std::span<uint8_t> data);
+
+    // ---- Root record: root_record.cpp ----------------------------------------------------------
+    // The root's entire data is its node record (type word 0) and then the root record.
+    bool SaveLocalData(io::Writer& writer) override;
+    bool LoadLocalData(io::Reader& reader) override;
+    bool SaveEntireData(io::Writer& writer) override;
+    bool LoadEntireData(io::Reader& reader) override;
+
+    // ---- Shader programs: programs.cpp ---------------------------------------------------------
+    // Builds the seventeen programs from the shader folder; a program that does not link is left
+    // out and its index member keeps its value. Always true.
+    bool InitShaders();
+    // Reads and compiles one source file; 0 on failure, after the compiler's log.
+    GLuint LoadShader(const std::string& path, GLenum type);
+    // Each builds its program and gives it the next index; false when it did not link.
+    bool InitNormalShader();
+    bool InitTexShader();
+    bool InitTexShader_p();
+    bool InitBumpShader();
+    bool InitNormalLmpShader();
+    bool InitTexLmpShader();
+    bool InitTexPixelShader();
+    bool InitColorTexPixelShader();
+    bool InitHMapShadowNormalShader();
+    bool InitHMapShadowTexShader();
+    bool InitHMapShadowShader();
+    bool InitRenderToStencilShader();
+    bool InitNoLightVtxShader();
+    bool InitNoLightTexVtxShader();
+    bool InitBumpWaterShader();
+    bool InitPointsShader();
+    bool InitColorPointsShader();
+    // A renderer asks first and skips its draw when its program did not link: the index of the
+    // program in this build, -1 when it is missing.
+    int32_t GetProgramIndex(ProgramSlot slot) const { return m_Programs.Find(slot); }
+    bool IsProgramUsable(int32_t index, ProgramSlot slot) const {
+        return m_Programs.Holds(index, slot);
+    }
+    // False, with no GL call, for an index outside the program list.
+    bool UseProgram(int32_t index) const;
+    // Cached after the first call, absent uniforms too; -1 for a uniform the program lacks and
+    // for an index outside the list.
+    GLint GetUniformLocation(int32_t index, UniformId id);
+    const ProgramSet& Programs() const { return m_Programs; }
+
+    // ---- Frame: frame.cpp ----------------------------------------------------------------------
+    // One frame over what the host has drawn: frame state, pre-render hook, RenderBegin, the
+    // root's passes, GL check, post-render hook, RenderEnd. Always true.
+    bool RenderEx();
+    bool RenderVYR();
+    // Keep the host's GL state around the context's own use of GL, one level deep.
+    void SaveGLStates();
+    void RestoreGLStates();
+    void RenderBegin();
+    void RenderEnd();
+    // Queues a transparent mesh of the main pass with the current world matrix, lights and
+    // water shading; water surfaces go to the front.
+    void AddNodeToTransShapeList(CVYRShape* shape);
+    // How a caller of the deferred transparent pass wants it run.
+    struct TransPassStyle {
+        bool bWaterFirst = true;       // the leading water entries keep their place
+        bool bApplyWaterShade = true;  // each entry's water shading is in force while it draws
+        void (*pfnAfterEach)(CVYR& context) = nullptr;
+    };
+    // Pass 1 over the queue: depth writes off, blended, sorted by depth.
+    void RenderTransShapeList(const TransPassStyle& style);
+    const TransShapeQueue& TransShapes() const { return m_TransShapes; }
+
+    void SetMaxShapeActiveLights(int32_t count) { m_MaxShapeActiveLights = count; }
+    int32_t GetMaxShapeActiveLights() const { return m_MaxShapeActiveLights; }
+    // At most 10, the shadow slots of a node.
+    void SetMaxHMapShadowLights(int32_t count);
+    int32_t GetMaxHMapShadowLights() const { return m_MaxHMapShadowLights; }
+    void SetMaxShadowVolumeLights(int32_t count);
+    int32_t GetMaxShadowvolumeLights() const { return m_MaxShadowVolumeLights; }
+    // At least 2.
+    void SetMaxReflectionLoopCount(int32_t count);
+    int32_t GetMaxReflectionLoopCount() const { return m_MaxReflectionLoopCount; }
+    void StopRefreshLightmap(bool stop) { m_bStopRefreshLightmap = stop; }
+    // Stopping also drops every mesh's light map, rebuilt once generation is allowed again.
+    void StopGenerateAllLightMap(bool stop);
+    void StopRefreshHMapShadow(bool stop) { m_bStopRefreshHMapShadow = stop; }
+    void StopRefreshBillboardMat(bool stop) { m_bStopRefreshBillboardMat = stop; }
+    void StopImageProcess(bool stop) { m_bStopImageProcess = stop; }
+    void EnableOccluderClip(bool on) { m_bOccluderClip = on; }
+    // The nodes' shadow textures; pools, programs and the reflection target stay.
+    bool InvalidateDeviceObjects() override;
+
+    // ---- Device objects: device_objects.cpp ----------------------------------------------------
+    // Everything Init and the loads built: the tree below the root, the background sound, the
+    // pools, height maps and occluders, the programs. The context is left uninitialised.
+    bool DeleteDeviceObjects() override;
+
+    // ---- Pick ray: pick_ray.cpp ----------------------------------------------------------------
+    // The world-space ray through a point of the view, given in pixels from the view's top-left
+    // corner, with the view's size in pixels (the host's viewport may be another). The origin
+    // lies on the near plane; the direction has length 1. False for an empty view or a
+    // projection that is not a perspective one.
+    bool ComputePickRay(tagPOINT point, int32_t viewWidth, int32_t viewHeight, D3DXVECTOR3& origin,
+                        D3DXVECTOR3& direction) const;
+
     // ---- Data ----------------------------------------------------------------------------------
     // Identity and life cycle.
     static inline int32_t m_TempFileCount = -1;  // contexts made so far, minus one
@@ -155,11 +319,31 @@ public:
     int32_t m_NextGeomID = 0;
     int32_t m_NextTexID = 0;
 
-    // Root record.
+    VYR_FILE_HEADER m_FileHeader;  // kept by GetFileInfo for the next load
+    // (file ID, new ID) of the nodes of a merge load.
+    std::vector<ID_MAPPING> m_NodeIDMapping;
+    bool m_bLoadOption = false;  // kept, no effect
+
+    // Root record. The carried values are stored and read back, and nothing else uses them.
     uint8_t m_bClipPlane = 0;
     D3DXPLANE m_WorldClipPlane{0.0f, -1.0f, 0.0f, 0.0f};
     D3DXPLANE m_ClipSpaceClipPlane{0.0f, -1.0f, 0.0f, 0.0f};
     float m_RootParam32 = -5e-7f;
+    uint8_t m_RootParam18 = 0;
+    uint32_t m_RootParam19 = 0;
+    uint32_t m_RootParam20 = 0;
+    D3DXCOLOR m_RootColor21{0.0f, 0.0f, 0.0f, 0.0f};
+    uint32_t m_RootParam31 = 0;
+    float m_RootParam55 = 0.0f;
+    float m_RootParam56 = 0.0f;
+    uint32_t m_RootParam47 = 0;
+    uint32_t m_RootParam48 = 0;
+    uint32_t m_RootParam49 = 0;
+    int32_t m_RootParam53 = 0;
+    int32_t m_RootParam54 = 0;
+    std::unique_ptr<SOUND_DESC> m_pBkSound;  // the background sound
+    // The height map that receives an older file's height-map records (tags 22 to 30).
+    int32_t m_LegacyHMapID = -1;
 
     // Per-frame render state.
     std::vector<CVYRLight*> m_CurLightList;
@@ -171,6 +355,49 @@ public:
     int32_t m_TriangleCount = 0;
     CRect m_ClipRect{-1.0f, 1.0f, 1.0f, -1.0f};
 
+    // Shader programs: each member holds its program's index in m_Programs (-1 until it first
+    // links). A member keeps its value when its program fails to link in a later build.
+    ProgramSet m_Programs;
+    int32_t m_NormalProg = -1;
+    int32_t m_TexProg = -1;
+    int32_t m_TexProg_p = -1;
+    int32_t m_BumpProg = -1;
+    int32_t m_NormalLmpProg = -1;
+    int32_t m_TexLmpProg = -1;
+    int32_t m_TexPixelProg = -1;
+    int32_t m_ColorTexPixelProg = -1;
+    int32_t m_HMapShadowNormalProg = -1;
+    int32_t m_HMapShadowTexProg = -1;
+    int32_t m_HMapShadowProg = -1;
+    int32_t m_RenderToStencilProg = -1;
+    int32_t m_NoLightVtxProg = -1;
+    int32_t m_NoLightTexVtxProg = -1;
+    int32_t m_BumpWaterProg = -1;
+    int32_t m_PointsProg = -1;
+    int32_t m_ColorPointsProg = -1;
+
+    // The frame and its walk.
+    GL_STATE_SAVE m_GLSave;
+    bool m_bGLStateSaved = false;
+    RenderPass m_Pass = RenderPass::Normal;  // Normal between frames
+    D3DXMATRIX m_BaseMatrix = Identity();    // the stack top when the walk started
+    CVYRNode* m_pRenderRoot = nullptr;       // the node the walk started from
+    TransShapeQueue m_TransShapes;
+    // Nodes with outlined bounds or show mode 2 met so far this frame; bit 7 of the mesh
+    // renderers' stencil reference.
+    int32_t m_OutlineCount = 0;
+    int32_t m_ReflectionCount = 0;  // reflections drawn this frame
+    // While a reflection renders: the mirror matrix (identity otherwise) and its nesting level.
+    bool m_bMirroring = false;
+    D3DXMATRIX m_MirrorMat = Identity();
+    int32_t m_ReflectionLevel = 0;
+    // Picking: the nearest accepted hit of the pick in progress, and whether triangles wholly
+    // outside the view are skipped.
+    double m_PickNearestDist = 1.7e308;
+    D3DXVECTOR3 m_PickHitPoint{0.0f, 0.0f, 0.0f};
+    D3DXPLANE m_PickHitPlane{0.0f, 0.0f, 1.0f, 0.0f};
+    bool m_bPickViewTest = false;
+
 private:
     static constexpr size_t kMaxReportedErrors = 256;
 
@@ -179,7 +406,11 @@ private:
     static constexpr size_t kMaxDistinctErrors = 4096;
 
     void ReportErrors() const;
+    // One builder of the program set (programs.cpp).
+    bool BuildProgram(ProgramSlot slot);
     void RemoveTempSoundFiles() const;
+
+    std::unique_ptr<SceneSections> m_pSceneSections = std::make_unique<SkippedSections>();
 
     std::unordered_set<std::string> m_ErrSeen;
     size_t m_ErrDropped = 0;  // distinct messages beyond what is kept

@@ -11,10 +11,17 @@
 #include "vyr/node/enums.h"
 #include "vyr/node/node_info.h"
 #include "vyr/node/node_type.h"
+#include "vyr/node/screen_point.h"
 #include "vyr/util/bound_box.h"
 
 namespace vyr {
 
+namespace io {
+class Reader;
+class Writer;
+}  // namespace io
+
+struct ACTIVE_LIGHT;
 class CVYRLight;
 class CVYRObj;
 class CVYRShape;
@@ -171,6 +178,79 @@ public:
     void SetShowBound(bool show, bool show2, int32_t type, float value);
     void GetBoundInfo(bool& show, bool& show2, uint32_t& color, int32_t& type, float& value) const;
 
+    // ---- Scene-file record: record.cpp ---------------------------------------------------------
+    // SaveLocalData writes the type word and the node's base record list; LoadLocalData reads the
+    // base list up to its end record (the loader has read the type word). Each class overrides
+    // the pair with its own list, and the Entire pair with every list from the node part down.
+    // False for a failed write, or for a cut or damaged list, after which the node is partly read
+    // and is to be dropped.
+    virtual bool SaveLocalData(io::Writer& writer);
+    virtual bool LoadLocalData(io::Reader& reader);
+    virtual bool SaveEntireData(io::Writer& writer);
+    virtual bool LoadEntireData(io::Reader& reader);
+    // For the sub-scene saver, which lends a node to the root for one save: exchanges the child
+    // lists, leaving every child's parent as it was.
+    void ExchangeChildList(ChildList& list) { m_Children.swap(list); }
+
+    // ---- Rendering: render.cpp ------------------------------------------------------------------
+    // One frame's passes over the subtree: opaque (0), shadows (2), the queued transparent
+    // meshes (1). The context calls it on the root; always true.
+    virtual bool Render();
+    // Draws the node in the context's current pass and walks its children; false when a
+    // descendant failed, after every level has undone what it set.
+    virtual bool InternalRender();
+    // The node's box under the matrix-stack top against the view volume: 0 outside (or no valid
+    // box), 1 inside, 2 crossing.
+    virtual int Clip();
+    // Work before the node's own drawing; the reflecting kinds render their reflection here.
+    virtual bool PreRenderShape();
+    // The drawing of the mesh kinds, also called for each queued transparent mesh; a plain node
+    // draws nothing.
+    virtual bool RenderShape();
+    // Pass 2 over the subtree: the node's shadows, then each child's.
+    virtual bool RenderHMapShadow();
+    // Pushes the node's lights that are on onto the context's current-light list, dropping the
+    // entries that no longer resolve (kept while a file loads); the pop takes as many.
+    virtual void AddLocalLightInRender();
+    virtual void RemoveLocalLightInRender();
+    // The lights of `lights` that reach the node, point and spot lights nearest first; false,
+    // out empty, for an empty input.
+    bool BuildActiveLightList(const std::vector<CVYRLight*>& lights,
+                              std::vector<ACTIVE_LIGHT>& out);
+    // Per-frame marks of the subtree; a switch keeps its children's.
+    void ResetSceneGraphInitState();
+    // Narrows the context's clip rectangle (normalised device coordinates) to the node's screen
+    // extent.
+    void ComputeClipRect();
+    // Switching on never touches the descendants: the walk passes the flag down.
+    void EnableWaterShade(bool on, bool recursive);
+    void SetWaterShadeScale(float scale, bool recursive);
+
+    // ---- Picking: picking.cpp -------------------------------------------------------------------
+    // The nearest triangle of the subtree that a ray hits. `hits` receives the hit node, then,
+    // unless onlyHit, its ancestors up to this node; it is appended to, never cleared. False,
+    // nothing written, for a miss or a disabled node.
+    // Through a point of the view (pixels from its top-left corner) of the given size; triangles
+    // wholly outside the view are skipped.
+    bool Pick(tagPOINT point, int32_t viewWidth, int32_t viewHeight, std::vector<CVYRNode*>& hits,
+              D3DXVECTOR3& hitPoint, bool onlyHit);
+    // Along a world-space ray (unit direction); distance along it to the hit.
+    bool Pick(D3DXVECTOR3 origin, D3DXVECTOR3 direction, float& distance,
+              std::vector<CVYRNode*>& hits, D3DXVECTOR3& hitPoint, bool onlyHit, bool inViewOnly);
+    // The same, and the plane of the hit triangle.
+    bool Pick(D3DXVECTOR3 origin, D3DXVECTOR3 direction, float& distance,
+              std::vector<CVYRNode*>& hits, D3DXVECTOR3& hitPoint, D3DXPLANE& plane, bool onlyHit,
+              bool inViewOnly);
+    // The node of the nearest hit in the subtree so far; null when the subtree improved nothing.
+    CVYRNode* Pick_VYR(D3DXVECTOR3 origin, D3DXVECTOR3 direction, bool inViewOnly);
+    // The ray meets the box carried through the matrix-stack top.
+    bool PickBound(D3DXVECTOR3 origin, D3DXVECTOR3 direction, const BOUNDBOX& box);
+    // Ray and triangle; t is the distance along the ray in units of |direction|, never negative.
+    // One-sided: only a triangle whose front (the side of (b - a) x (c - a)) faces the origin.
+    static bool IntersectTriangle(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction,
+                                  const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c,
+                                  float* t, float* u, float* v, bool twoSided);
+
     // ---- Data ----------------------------------------------------------------------------------
     // Shadows (height-map and virtual-plane shadows), one of each per shadow slot.
     static constexpr int kShadowSlots = 10;
@@ -276,6 +356,10 @@ protected:
     NodeType m_NodeType = NodeType::Node;
 
 private:
+    // The base record list, in stored order, for both directions (record.cpp).
+    template <class Records>
+    void DescribeRecords(Records& records);
+
     // Whether the bound queries may answer: while loading always, else a valid and shown box
     // that has geometry below it.
     bool IsBoundAvailable() const;

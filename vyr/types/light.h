@@ -4,8 +4,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vyr/math/types.h"
 #include "vyr/node/enums.h"
 #include "vyr/node/node.h"
+#include "vyr/types/light_block.h"
 
 namespace vyr {
 
@@ -16,14 +18,55 @@ namespace vyr {
 class CVYRLight : public virtual CVYRNode {
 public:
     // ---- Construction and state: light.cpp -----------------------------------------------------
-    explicit CVYRLight(_VYRLIGHTTYPE type = _VYRLIGHTTYPE::Directional);
+    // The block's defaults by type; the direction is normalised. The factory and copies make a
+    // directional light at the origin pointing down.
+    explicit CVYRLight(_VYRLIGHTTYPE type = _VYRLIGHTTYPE::Directional,
+                       D3DXVECTOR3 position = D3DXVECTOR3(0.0f, 0.0f, 0.0f),
+                       D3DXVECTOR3 direction = D3DXVECTOR3(0.0f, -1.0f, 0.0f));
 
     bool IsON() const { return m_bOn; }
     // Each tells the users when the state changes.
     void TurnON();
     void TurnOFF();
     bool DoesGenerateShadow() const { return m_bGenerateShadow; }
+    // Tells the users' shadows; no light report.
+    void GenerateShadow(bool on);
     _VYRLIGHTTYPE GetType() const { return m_LightType; }
+    // Stores the engine type and brings the block's type (and a spot's angles) in line with it.
+    void SetType(_VYRLIGHTTYPE type);
+
+    bool GetIllumination(float* out) const;
+    bool SetIllumination(float illumination);
+    bool GetAttenuation(float* a0, float* a1, float* a2) const;
+    bool SetAttenuation(float a0, float a1, float a2);
+    void ShowIndicator(bool show, float size, uint32_t color);
+    bool DrawIndicator() { return true; }
+
+    // ---- Light block and world space: light.cpp ------------------------------------------------
+    // Replaces the block (its direction normalised); the engine type stays.
+    void SetD3DLight(const _D3DLIGHT9& light);
+    // scaled: colours times the illumination, alpha included.
+    _D3DLIGHT9* GetD3DLight(_D3DLIGHT9* out, bool scaled) const;
+    // The block under the node's animated world matrix (times *extra when given): the position
+    // as a point, the direction as a vector, not normalised.
+    _D3DLIGHT9* GetD3DLightInWorldSpace(_D3DLIGHT9* out, bool scaled, const D3DXMATRIX* extra);
+    // The mean diffuse colour times the attenuation at that distance and the illumination; 0
+    // beyond the range. Where the attenuation sum is not positive the light is not weakened.
+    float ComputeIntensity(float distance) const;
+    // False for a directional block: it has no position.
+    bool GetCenterInWorldSpace(D3DXVECTOR3& center, bool animated) override;
+    bool InvalidateDeviceObjects() override;
+
+    // A light of type 3 with this one's light data and users; enters (this ID, new ID) into the
+    // context's node-ID table.
+    CVYRNode* InternalClone(bool withGeometry);
+    void CloneData(CVYRLight* target) const;
+
+    // ---- Scene-file records: light_records.cpp -------------------------------------------------
+    bool SaveLocalData(io::Writer& writer) override;
+    bool LoadLocalData(io::Reader& reader) override;
+    bool SaveEntireData(io::Writer& writer) override;
+    bool LoadEntireData(io::Reader& reader) override;
 
     // ---- Users: light_users.cpp ----------------------------------------------------------------
     // False when the node is listed already.
@@ -33,9 +76,15 @@ public:
     // The users that still resolve, in list order.
     std::vector<uint32_t> GetUserList();
     void ReportLightChanged() override;
+    // Upward as any node; then the users' subtrees, once per frame (the context's list of lights
+    // that reported this frame).
+    void ReportShadowChanged(int direction) override;
+    // A light draws nothing and has no children to walk.
+    bool InternalRender() override { return true; }
 
     // ---- Data ----------------------------------------------------------------------------------
     bool m_bOn = true;
+    _D3DLIGHT9 m_D3DLight;  // in the node's own space
     float m_fIllumination = 1.0f;
     bool m_bShowIndicator = false;  // stored only
     float m_fIndicatorSize = 1.0f;
@@ -44,6 +93,11 @@ public:
     bool m_bGenerateShadow = true;
 
 private:
+    template <class Records>
+    void DescribeRecords(Records& records);
+    // Visit marks reset, then the light report.
+    void NotifyLightChanged();
+
     // Calls f(user) for every user that resolves, dropping those that do not (kept while a file
     // loads: nodes read later are not registered yet). Keeps the order of the others.
     template <class F>

@@ -69,6 +69,28 @@ void CVYRLight::ReportLightChanged() {
     ForEachUser([](CVYRNode* user) { user->ReportLightChanged(); });
 }
 
+void CVYRLight::ReportShadowChanged(int direction) {
+    m_bShadowChanged = true;
+    if ((direction == 0 || direction == 2) && !m_bShadowReportedUp) {
+        if (GetParent() != nullptr) {
+            GetParent()->ReportShadowChanged(0);
+        }
+        m_bShadowReportedUp = true;
+    }
+    // Without a context there is no list to end a cycle through the users' subtrees.
+    if (gpVYR == nullptr) {
+        return;
+    }
+    std::vector<NODE_INFO>& reported = gpVYR->m_ReportedLights;
+    const uint32_t id = GetID();
+    if (std::any_of(reported.begin(), reported.end(),
+                    [id](const NODE_INFO& entry) { return entry.ID == id; })) {
+        return;
+    }
+    reported.push_back({id, GetRegistryIdx()});
+    TellUsersShadowChanged();
+}
+
 void CVYRLight::TellUsersShadowChanged() {
     ForEachUser([](CVYRNode* user) { user->ReportShadowChanged(1); });
 }

@@ -15,6 +15,14 @@ public:
     // ---- Life cycle: object.cpp ----------------------------------------------------------------
     CVYRObj();
     explicit CVYRObj(std::string name);
+
+    // ---- Scene-file record: object.cpp ---------------------------------------------------------
+    // The object's own list holds nothing: just the end record.
+    bool SaveLocalData(io::Writer& writer) override;
+    bool LoadLocalData(io::Reader& reader) override;
+    // The node's list, then the object's.
+    bool SaveEntireData(io::Writer& writer) override;
+    bool LoadEntireData(io::Reader& reader) override;
 };
 
 }  // namespace vyr

@@ -1,28 +1,243 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "vyr/context/geometry_unit.h"
+#include "vyr/gl/objects.h"
 #include "vyr/math/types.h"
 #include "vyr/node/node.h"
+#include "vyr/types/light_block.h"
+#include "vyr/types/shape_desc.h"
 #include "vyr/util/bound_box.h"
 
 namespace vyr {
 
 // The mesh node: a leaf that draws one pooled mesh (a geometry unit of the context's pool) with a
 // material, a colour, up to three texture slots and optional billboarding. Vertex and index data
-// live in the pool, never in the shape.
+// live in the pool, never in the shape. While m_bGeomRegistered the shape holds one reference on
+// its geometry unit, and each slot in use one on its texture unit; DeleteDeviceObjects and the
+// destructor give them back.
 //
 // The groups below name the source file under vyr/types/ that holds them.
 class CVYRShape : public virtual CVYRNode {
 public:
-    // ---- Life cycle and geometry: shape.cpp
-    // --------------------------------------------------------
+    // ---- Life cycle and geometry: shape.cpp ----------------------------------------------------
     CVYRShape();
+    // An empty mesh, then SetGeometry; a mesh whose arrays are refused stays empty.
+    CVYRShape(const void* vertices, unsigned vertexCount, uint32_t fvf, const unsigned* indices,
+              unsigned indexCount);
+    ~CVYRShape() override;
+
+    // Every member at its default; the node part becomes a leaf of type Shape.
+    void SetInitValue();
+    // Copies the arrays into a new geometry unit of the pool and holds it in place of the old
+    // one. 32-bit indices from 65536 indices or more than 65536 vertices. Refused (false, the
+    // old geometry kept) without a triangle, without vertices, for a format without a size, for
+    // an index beyond the vertices, and without a geometry pool.
+    bool SetGeometry(const void* vertices, unsigned vertexCount, uint32_t fvf,
+                     const unsigned* indices, unsigned indexCount);
+    // m_OrigBoundBox from the positions (the first 12 bytes of each vertex) under
+    // m_OriGeomMatrix; marks the node's bound as changed.
+    bool ComputeOrigBoundBox(const void* vertices, int vertexCount, int stride);
+    D3DXMATRIX* GetOriGeomMatrix(D3DXMATRIX* out) const;
     // Keeps the matrix as the original geometry matrix and carries the geometry box by it.
     void SaveOriginalGeomMatrix(const D3DXMATRIX* matrix);
 
+    bool DeleteDeviceObjects() override;
+    // Drops the light map (made again on demand), then the node part's objects.
+    bool InvalidateDeviceObjects() override;
+
+    // A new mesh node with this one's data; with geometry it shares the unit (one reference
+    // more), without it draws nothing. Enters (this ID, new ID) into the context's node-ID table.
+    CVYRNode* InternalClone(bool withGeometry);
+    // This mesh's data into another mesh; references are added for what the target shares.
+    void CloneData(CVYRShape* target, bool withGeometry) const;
+    // A mesh holds no node references of its own.
+    bool UpdateNodeID() { return true; }
+    // False, appending the node, for a slot or geometry whose ID is negative or whose cached
+    // index is below -1.
+    bool VerifyID(std::vector<CVYRNode*>& bad);
+
+    // ---- Properties: shape.cpp -----------------------------------------------------------------
+    D3DMATERIAL9* GetMaterial(D3DMATERIAL9* out) const;
+    // alsoColor: the colour takes the diffuse red, green and blue and keeps its alpha.
+    void SetMaterial(const D3DMATERIAL9& material, bool alsoColor);
+    // The colour's red, green and blue; its alpha stays. alsoMaterial: the diffuse colour too.
+    void SetDiffuseColor(uint32_t argb, bool alsoMaterial);
+    // Clamped to [0, 1]; the colour's alpha becomes (1 - t) x 255.
+    void SetTransparencyFactor(float transparency);
+    float GetTransparencyFactor() const;
+    void EnableAlphaTest(bool on, uint32_t compare, float reference);
+    void EnableBillboard(bool on, int32_t type);
+    void SetBillboardSymmetry(bool symmetric);
+    void EnableTwoSides(bool twoSided);
+    bool IsTwoSides() const { return m_RenderState[1] == kCullTwoSided; }
+    // Clamped to [0, 1].
+    void SetEnvMapFactor(float factor);
+    float GetLampEmissiveFactor() const { return m_fLampEmissiveFactor; }
+    bool IsPerviousToLight() const { return m_bPerviousToLight; }
+    bool IsGeomCenterDummy() const { return m_bGeomCenterDummy; }
+    bool HasTexture() const { return m_bHasTexture; }
+    bool HasBumpMap() const { return m_bHasBumpMap; }
+    bool HasEnvMap() const { return m_bHasEnvMap; }
+    // Blended, or faded by the node's key alpha below 0.99.
+    bool IsTransparencyInternal() const;
+
+    // ---- Scene-file records: shape_records.cpp -------------------------------------------------
+    // The mesh's own list; its entire data is the node's list, then this one.
+    bool SaveLocalData(io::Writer& writer) override;
+    bool LoadLocalData(io::Reader& reader) override;
+    bool SaveEntireData(io::Writer& writer) override;
+    bool LoadEntireData(io::Reader& reader) override;
+
+    // ---- Texture slots and geometry edits: shape_textures.cpp ----------------------------------
+    // By slot number (TextureSlot); false for any other number.
+    bool SetTexture(int slot, const std::string& name, long offset);
+    bool SetTexture(int slot, const std::string& name, const uint8_t* bytes, unsigned length);
+    // The file name of the slot's texture unit; empty for another number, a slot not in use or
+    // a unit no longer in the pool. *offset: where its source image lies in the temporary file.
+    std::string GetTexture(int slot, long* offset);
+
+    // Each setter drops the slot's old texture, then registers the image with the context's
+    // texture pool (an empty name leaves the slot empty). From a temporary-file offset (a file
+    // path when the offset is negative) or from image bytes. False when the image is refused.
+    bool SetTexture(const std::string& name, long offset);
+    bool SetTexture(const std::string& name, const uint8_t* bytes, unsigned length);
+    bool SetBumpMap(const std::string& name, long offset);
+    bool SetBumpMap(const std::string& name, float amplitude, long offset);
+    bool SetBumpMap(const std::string& name, const uint8_t* bytes, unsigned length);
+    bool SetBumpMap(const std::string& name, const uint8_t* bytes, unsigned length,
+                    float amplitude);
+    bool SetEnvMap(const std::string& name, long offset);
+    bool SetEnvMap(const std::string& name, const uint8_t* bytes, unsigned length);
+    std::string GetTexture(long* offset) { return GetTexture(0, offset); }
+    std::string GetBumpMap(long* offset) { return GetTexture(1, offset); }
+    std::string GetEnvMap(long* offset) { return GetTexture(2, offset); }
+    // Sets the bump map again from its own image when the amplitude changes by more than 0.01.
+    bool SetBumpAmplitude(float amplitude);
+
+    // The user matrix: the getters are false for a slot not in use or without one; the setters
+    // are false for a slot not in use.
+    bool GetSlotMatrix(TextureSlot slot, D3DXMATRIX* out) const;
+    bool SetSlotMatrix(TextureSlot slot, const D3DXMATRIX& matrix);
+    bool GetTextureMatrix(D3DXMATRIX* out) const { return GetSlotMatrix(TextureSlot::Base, out); }
+    bool SetTextureMatrix(const D3DXMATRIX& m) { return SetSlotMatrix(TextureSlot::Base, m); }
+    bool GetBumpMapMatrix(D3DXMATRIX* out) const { return GetSlotMatrix(TextureSlot::Bump, out); }
+    bool SetBumpMapMatrix(const D3DXMATRIX& m) { return SetSlotMatrix(TextureSlot::Bump, m); }
+    bool GetEnvMapMatrix(D3DXMATRIX* out) const { return GetSlotMatrix(TextureSlot::Env, out); }
+    bool SetEnvMapMatrix(const D3DXMATRIX& m) { return SetSlotMatrix(TextureSlot::Env, m); }
+    // Scale, rotation (radians about Z) and translation, in use or not; each setter marks the
+    // slot's texture matrix for recomputation.
+    D3DXVECTOR3 GetSlotScale(TextureSlot slot) const { return Slot(slot).Scale; }
+    float GetSlotRotation(TextureSlot slot) const { return Slot(slot).Rotation; }
+    D3DXVECTOR3 GetSlotTranslation(TextureSlot slot) const { return Slot(slot).Translation; }
+    void SetSlotScale(TextureSlot slot, const D3DXVECTOR3& scale);
+    void SetSlotRotation(TextureSlot slot, float rotation);
+    void SetSlotTranslation(TextureSlot slot, const D3DXVECTOR3& translation);
+    D3DXVECTOR3 GetTextureScale() const { return GetSlotScale(TextureSlot::Base); }
+    void SetTextureScale(const D3DXVECTOR3& s) { SetSlotScale(TextureSlot::Base, s); }
+    float GetTextureRotation() const { return GetSlotRotation(TextureSlot::Base); }
+    void SetTextureRotation(float r) { SetSlotRotation(TextureSlot::Base, r); }
+    D3DXVECTOR3 GetTextureTranslation() const { return GetSlotTranslation(TextureSlot::Base); }
+    void SetTextureTranslation(const D3DXVECTOR3& t) { SetSlotTranslation(TextureSlot::Base, t); }
+    D3DXVECTOR3 GetBumpMapScale() const { return GetSlotScale(TextureSlot::Bump); }
+    void SetBumpMapScale(const D3DXVECTOR3& s) { SetSlotScale(TextureSlot::Bump, s); }
+    float GetBumpMapRotation() const { return GetSlotRotation(TextureSlot::Bump); }
+    void SetBumpMapRotation(float r) { SetSlotRotation(TextureSlot::Bump, r); }
+    D3DXVECTOR3 GetBumpMapTranslation() const { return GetSlotTranslation(TextureSlot::Bump); }
+    void SetBumpMapTranslation(const D3DXVECTOR3& t) { SetSlotTranslation(TextureSlot::Bump, t); }
+    D3DXVECTOR3 GetEnvMapScale() const { return GetSlotScale(TextureSlot::Env); }
+    void SetEnvMapScale(const D3DXVECTOR3& s) { SetSlotScale(TextureSlot::Env, s); }
+    float GetEnvMapRotation() const { return GetSlotRotation(TextureSlot::Env); }
+    void SetEnvMapRotation(float r) { SetSlotRotation(TextureSlot::Env, r); }
+    D3DXVECTOR3 GetEnvMapTranslation() const { return GetSlotTranslation(TextureSlot::Env); }
+    void SetEnvMapTranslation(const D3DXVECTOR3& t) { SetSlotTranslation(TextureSlot::Env, t); }
+
+    // Writes the slot's source image, as it was given, to a new file. False for a slot not in
+    // use, an image that cannot be read back, or a file that cannot be written whole.
+    bool SaveTextureToFile(const std::string& path);
+    bool SaveBumpMapToFile(const std::string& path);
+    bool SaveEnvMapToFile(const std::string& path);
+    // The source image at that offset of the texture temporary file; false as above.
+    static bool SaveSrcTextureToFile(const std::string& path, long offset);
+
+    // The emissive colour follows the nearest lamp ancestor while on (set by the lamp).
+    void EnablePerviousToLight(bool on);
+    // Applies m, given in the space above the ancestor `space` (the root's when null), to the
+    // vertices; false when `space` is not an ancestor or the geometry cannot be read back.
+    bool ApplyMatrix(const D3DXMATRIX& m, const CVYRNode* space);
+    // A copy of the unit's vertices and its indices widened to 32 bits; false without a unit.
+    bool GetGeometry(uint32_t& fvf, std::vector<uint8_t>& vertexBytes,
+                     std::vector<unsigned>& indices);
+    bool StopGenerateLightMap(bool stop);
+
+    // ---- Geometry queries: shape_queries.cpp ---------------------------------------------------
+    // The cached pool index, looked up again by ID when the entry there has another ID; -1 when
+    // the unit is not in the pool (warned unless a file loads).
+    int32_t& GetGeometryPoolIdx();
+    // A copy of the pool entry sharing its arrays; false without one.
+    bool GetGeomUnit(GEOMETRY_UNIT& unit);
+    // Overwrites the pool entry, which every mesh sharing the unit reads.
+    bool SetGeomUnit(const GEOMETRY_UNIT& unit);
+    // The unit's format has at least one texture set.
+    bool HasTextureCoord();
+    bool IsTextureGeometry() { return HasTextureCoord(); }
+    // Position, normal, a texture set and the tangent (262674, or 262930).
+    bool IsBumpGeometry();
+    bool ConvertToBumpGeometry() { return true; }
+    // Below 1 sets 1.
+    void SetSubdivideFactor(int32_t factor);
+    bool IsPlane();
+    // space 0: the mesh's own space after m_OriGeomMatrix; 1: the parent's; 2: world. False,
+    // *plane untouched, for a unit that is missing or not flat.
+    bool GetPlane(D3DXPLANE* plane, int space);
+    // Appends the silhouette edges for a light (w = 0: a direction; else a position; world
+    // space) as pairs of points. A flat billboard gives its box's 12 edges.
+    bool GetSilhouette(std::vector<D3DXVECTOR3>& out, const D3DXVECTOR4& light, bool inWorld,
+                       bool visibleOnly);
+
+    // ---- Fence selection: shape_fence.cpp -------------------------------------------------------
+    // Under the selection volume that the context's projection, view and matrix stack make:
+    // appends the mesh and returns true when it is selected. A mesh whose box crosses the
+    // volume is decided by its triangles: partial, any triangle reaching inside selects it;
+    // otherwise every triangle must lie wholly inside. A hidden mesh returns !partial and is not
+    // appended.
+    bool FenceSelect(std::vector<CVYRNode*>& selected, bool unused, bool partial);
+
     // ---- Data ----------------------------------------------------------------------------------
-    // Geometry.
+    int32_t m_SpecularMapID = -1;   // specular lookup texture made for this material's power
+    float m_fSpecularPower = 0.0f;  // the power it was made for
+    std::vector<D3DXVECTOR3> m_SilhouetteVtx;  // cached silhouette edge end points
+    D3DXVECTOR4 m_SilhouetteLight{0.0f, 0.0f, 0.0f, 0.0f};
+    D3DXMATRIX m_SilhouetteMatrix = Identity();
+    bool m_bSilhouetteInWorld = true;
+    gl::Texture m_LightMapTex;
+    gl::Buffer m_LightMapCoordVB;    // one (u, v) per vertex
+    bool m_bGeomRegistered = false;  // holds a reference on its unit; drawn only while true
+    bool m_bGeomValid = false;       // results of the last render-source check
+    bool m_bTexValid = false;
+    bool m_bBumpValid = false;
+    bool m_bEnvValid = false;
+    bool m_bLightMapDirty = true;
+    bool m_bActiveLightsDirty = true;
+    D3DXVECTOR3 m_LightMapNormal{0.0f, 1.0f, 0.0f};
+    std::vector<ACTIVE_LIGHT> m_ActiveLights;     // strongest first
+    std::unique_ptr<CVYRShape> m_pLightMapShape;  // renders the light map
+    bool m_bStopLightMap = false;
+    D3DXMATRIX m_TexMatrix = Identity();   // cached, of the base slot
+    D3DXMATRIX m_BumpMatrix = Identity();  // cached, of the bump slot
+
+    bool m_bHasTexture = false;
+    TEX_DESC m_TexDesc;
+    bool m_bHasBumpMap = false;
+    TEX_DESC m_BumpDesc;
+    bool m_bHasEnvMap = false;
+    TEX_DESC m_EnvDesc;
+    float m_fEnvMapFactor = 0.5f;  // in [0, 1]
+
     int32_t m_TriCount = 0;      // index count / 3
     int32_t m_GeomID = -1;       // ID of the unit in the context's geometry pool
     int32_t m_GeomPoolIdx = -1;  // cached pool index, looked up again by ID when stale
@@ -33,17 +248,50 @@ public:
     BOUNDBOX m_OrigBoundBox = ZeroBox();
     bool m_bGeomCenterDummy = false;
 
-    // Billboarding.
     bool m_bBillboard = false;
     D3DXMATRIX m_BillboardMatrix = Identity();  // rotation about the box's centre
     float m_fBillboardAngle = 0.0f;             // radians, type 0
     int32_t m_BillboardType = 0;                // 0 about the Y axis, 1 facing the camera
     bool m_bBillboardSymmetry = false;
 
-    // Appearance.
+    StateBlock m_RenderState = {kFillSolid, kCullOneSided};
     bool m_bBlend = false;  // transparent: drawn in the deferred pass
+    StateBlock m_BlendState = {kBlendSrcAlpha, kBlendInvSrcAlpha};
+    bool m_bAlphaTest = false;
+    StateBlock m_AlphaTestState = {kCompareGreater, 0};  // word 1: the reference's float bits
+    bool m_bMaterial = false;
+    D3DMATERIAL9 m_Material;
     bool m_bColor = false;
     uint32_t m_Color = 0xFFFFFFFF;  // ARGB; alpha is (1 - transparency factor) x 255
+    bool m_bLightEffect = true;
+    bool m_bSubdivide = false;
+    int32_t m_SubdivideFactor = 1;
+    bool m_bLightMap = false;
+    int32_t m_LightMapOption = 4;  // subdivision factor of the light-map geometry
+    int32_t m_LightMapWidth = 128;
+    int32_t m_LightMapHeight = 128;
+    float m_fLampEmissiveFactor = 0.0f;
+    bool m_bPerviousToLight = false;
+
+protected:
+    TEX_DESC& Slot(TextureSlot slot);
+    const TEX_DESC& Slot(TextureSlot slot) const;
+    bool IsSlotInUse(TextureSlot slot) const;
+    bool& SlotInUse(TextureSlot slot);
+    bool& SlotValid(TextureSlot slot);
+
+private:
+    // The shape's list in stored order, for both directions (shape_records.cpp).
+    template <class Records>
+    void DescribeRecords(Records& records);
+
+    // Drops the slot's texture reference, then registers the image (bytes, or else the offset)
+    // for it; an empty name leaves it empty.
+    bool SetSlotImage(TextureSlot slot, const std::string& name, const uint8_t* bytes,
+                      unsigned length, long offset);
+    void ReleaseSlot(TextureSlot slot, bool& result);
+    bool SaveSlotToFile(TextureSlot slot, const std::string& path);
+    void ClearSilhouetteCache();
 };
 
 }  // namespace vyr

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "tests/vyr/node/scene_fixture.h"
+#include "vyr/context/context.h"
+#include "vyr/context/node_factory.h"
+#include "vyr/context/node_utilities.h"
+#include "vyr/node/node.h"
+#include "vyr/types/light.h"
+#include "vyr/types/object.h"
+#include "vyr/types/shape.h"
+
+namespace test {
+namespace {
+
+using vyr::CVYRNode;
+using vyr::VYR_CreateNewNode;
+using vyr::VYR_GetNodeName;
+using vyr::VYR_VerifyClass;
+
+using NodeFactoryTest = SceneTest;
+
+TEST_F(NodeFactoryTest, MakesARegisteredNodeOfTheClassOfEachCode) {
+    struct Case {
+        int32_t code;
+        const char* name;
+        std::vector<int32_t> classes;  // the codes VYR_VerifyClass holds for
+    };
+    const std::vector<Case> cases = {
+        {1, "Light", {1, 2}},
+        {2, "Node", {2}},
+        {3, "Object", {2, 3}},
+        {4, "Shape", {2, 4}},
+    };
+    for (const Case& c : cases) {
+        const int32_t slots = Context().GetNodeRegistrySize();
+        const std::unique_ptr<CVYRNode> node(VYR_CreateNewNode(c.code));
+        ASSERT_NE(node, nullptr) << c.code;
+        EXPECT_EQ(static_cast<int32_t>(node->GetNodeType()), c.code);
+        EXPECT_EQ(Context().GetNodeRegistrySize(), slots + 1);
+        EXPECT_EQ(Context().GetNodePtrByID(node->GetID()), node.get());
+        EXPECT_EQ(VYR_GetNodeName(node.get()), c.name);
+        for (int32_t code = -1; code <= 12; ++code) {
+            const bool expected =
+                std::find(c.classes.begin(), c.classes.end(), code) != c.classes.end();
+            EXPECT_EQ(VYR_VerifyClass(node.get(), code), expected) << c.code << " as " << code;
+        }
+    }
+    const std::unique_ptr<CVYRNode> light(VYR_CreateNewNode(1));
+    EXPECT_EQ(dynamic_cast<vyr::CVYRLight&>(*light).GetType(), vyr::_VYRLIGHTTYPE::Directional);
+}
+
+TEST_F(NodeFactoryTest, CodesWithoutAClassMakeNothing) {
+    // 5 to 8 and 11 name classes that do not exist yet.
+    for (const int32_t code : {-1, 5, 6, 7, 8, 9, 10, 11, 12, 1000}) {
+        EXPECT_EQ(VYR_CreateNewNode(code), nullptr) << code;
+    }
+    EXPECT_TRUE(VYR_VerifyClass(nullptr, 2));
+    EXPECT_FALSE(VYR_VerifyClass(nullptr, 0));
+    EXPECT_FALSE(VYR_VerifyClass(nullptr, 3));
+    EXPECT_EQ(VYR_GetNodeName(nullptr), "Node");
+    EXPECT_EQ(VYR_GetNodeName(&Context()), "VYR");
+    EXPECT_TRUE(VYR_VerifyClass(&Context(), 0));
+}
+
+TEST_F(NodeFactoryTest, CodeZeroMakesANewCurrentContext) {
+    {
+        const std::unique_ptr<CVYRNode> context(VYR_CreateNewNode(0));
+        ASSERT_NE(context, nullptr);
+        EXPECT_EQ(vyr::gpVYR, context.get());
+        EXPECT_TRUE(VYR_VerifyClass(context.get(), 0));
+    }
+    Context().MakeCurrent();
+}
+
+TEST_F(NodeFactoryTest, ShapeDescendantsAreTheShownMeshesParentsFirst) {
+    // root -> a (shape) -> b (shape); root -> hidden (node) -> c (shape)
+    auto* a = new vyr::CVYRShape();  // NOLINT(cppcoreguidelines-owning-memory)
+    auto* b = new vyr::CVYRShape();  // NOLINT(cppcoreguidelines-owning-memory)
+    auto* hidden = NewNode();
+    auto* c = new vyr::CVYRShape();  // NOLINT(cppcoreguidelines-owning-memory)
+    a->m_bLeaf = false;
+    ASSERT_TRUE(Root().AddChild(a));
+    ASSERT_TRUE(a->AddChild(b));
+    ASSERT_TRUE(Root().AddChild(hidden));
+    ASSERT_TRUE(hidden->AddChild(c));
+    hidden->ShowNode(false, false);
+    std::vector<vyr::CVYRShape*> shapes;
+    vyr::VYR_GetShapeDescendants(&Root(), shapes);
+    EXPECT_EQ(shapes, (std::vector<vyr::CVYRShape*>{a, b}));
+    vyr::VYR_GetShapeDescendants(hidden, shapes);
+    EXPECT_EQ(shapes.size(), 2U);
+}
+
+TEST_F(NodeFactoryTest, TheReadPrimitiveCountsEveryRequest) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fwrite("abc", 1, 3, file);
+    std::rewind(file);
+    Context().m_ReadCount = 0;
+    char buffer[8] = {};
+    EXPECT_EQ(vyr::VYR_ReadFileData(buffer, 2, file), 1);
+    EXPECT_EQ(buffer[1], 'b');
+    EXPECT_EQ(vyr::VYR_ReadFileData(buffer, 8, file), 0);
+    EXPECT_EQ(vyr::VYR_ReadFileData(buffer, 0, file), 0);
+    EXPECT_EQ(Context().m_ReadCount, 10);
+    std::fclose(file);  // NOLINT(cppcoreguidelines-owning-memory)
+}
+
+}  // namespace
+}  // namespace test

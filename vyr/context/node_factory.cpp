@@ -1,0 +1,48 @@
+#include "vyr/context/node_factory.h"
+
+#include "vyr/context/context.h"
+#include "vyr/node/node.h"
+#include "vyr/node/node_type.h"
+#include "vyr/types/light.h"
+#include "vyr/types/object.h"
+#include "vyr/types/shape.h"
+
+namespace vyr {
+
+CVYRNode* VYR_CreateNewNode(int32_t code) {
+    // NOLINTBEGIN(cppcoreguidelines-owning-memory): the caller owns the new node.
+    switch (static_cast<NodeType>(code)) {
+        case NodeType::Root: return new CVYR();
+        case NodeType::Light: {
+            // Directional, at the origin, pointing along -y: the light's own defaults.
+            return new CVYRLight(_VYRLIGHTTYPE::Directional);
+        }
+        case NodeType::Node: return new CVYRNode();
+        case NodeType::Object: return new CVYRObj();
+        case NodeType::Shape: return new CVYRShape();
+        default: return nullptr;
+    }
+    // NOLINTEND(cppcoreguidelines-owning-memory)
+}
+
+std::string VYR_GetNodeName(const CVYRNode* node) {
+    if (dynamic_cast<const CVYR*>(node) != nullptr) return "VYR";
+    if (dynamic_cast<const CVYRObj*>(node) != nullptr) return "Object";
+    if (dynamic_cast<const CVYRLight*>(node) != nullptr) return "Light";
+    // A mesh with a texture slot in use is a "TexShape"; meshes have no slots yet.
+    if (dynamic_cast<const CVYRShape*>(node) != nullptr) return "Shape";
+    return "Node";
+}
+
+bool VYR_VerifyClass(const CVYRNode* node, int32_t code) {
+    switch (static_cast<NodeType>(code)) {
+        case NodeType::Root: return dynamic_cast<const CVYR*>(node) != nullptr;
+        case NodeType::Light: return dynamic_cast<const CVYRLight*>(node) != nullptr;
+        case NodeType::Node: return true;
+        case NodeType::Object: return dynamic_cast<const CVYRObj*>(node) != nullptr;
+        case NodeType::Shape: return dynamic_cast<const CVYRShape*>(node) != nullptr;
+        default: return false;
+    }
+}
+
+}  // namespace vyr

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vyr {
+
+class CVYRNode;
+
+// The class table: one type code per node class (NodeType), as scene files store it ahead of
+// each node.
+
+// A new, unattached node of the class of the code, registered with the current context; the
+// caller owns it. Code 0 makes a new scene context, which becomes the current one. Null for a
+// code without a class.
+CVYRNode* VYR_CreateNewNode(int32_t code);
+// The class name: "VYR", "Object", "Light", "Shape" or "Node".
+std::string VYR_GetNodeName(const CVYRNode* node);
+// An is-a test by code; code 2 (a plain node) holds for every node, null included.
+bool VYR_VerifyClass(const CVYRNode* node, int32_t code);
+
+}  // namespace vyr

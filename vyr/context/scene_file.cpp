@@ -1,0 +1,458 @@
+// The scene-graph file: header, optional icon, the node tree breadth first, the pool section.
+
+#include <sys/types.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "vyr/context/context.h"
+#include "vyr/context/node_factory.h"
+#include "vyr/context/record_tags.h"
+#include "vyr/image/decoders.h"
+#include "vyr/io/file.h"
+#include "vyr/io/reader.h"
+#include "vyr/io/records.h"
+#include "vyr/io/writer.h"
+#include "vyr/util/log.h"
+#include "vyr/util/scoped_value.h"
+
+namespace vyr {
+
+namespace {
+
+using io::RecordResult;
+
+// The load progress: the bytes consumed since the header, reported after each node and each pool
+// entry.
+struct LoadProgress {
+    CVYR& context;
+    const io::Reader& reader;
+    uint64_t start = 0;
+
+    void operator()() const {
+        const uint64_t read = reader.Position() - start;
+        context.m_ReadCount = static_cast<int32_t>(std::min<uint64_t>(read, INT32_MAX));
+        context.ReportFileLoadProgress();
+    }
+};
+
+// Reads the node tree below the load target, breadth first: for every node in the order reached,
+// its children in child-list order, each its type word and its record lists. The target's
+// top-level nodes are collected in topLevel and attached only when the whole file has been read.
+bool ReadNodeTree(CVYR& context, io::Reader& reader, const LoadProgress& progress,
+                  std::vector<std::unique_ptr<CVYRNode>>& topLevel, uint32_t& maxID) {
+    struct Pending {
+        CVYRNode* node = nullptr;
+        int32_t children = 0;
+        int depth = 0;
+    };
+    CVYRNode* target = context.m_pLoadTarget;
+    std::deque<Pending> queue{{target, target->m_ChildCount, 0}};
+    while (!queue.empty()) {
+        const Pending parent = queue.front();
+        queue.pop_front();
+        if (parent.children > 0 && parent.node->m_bLeaf) {
+            VYR_LOG_ERR("VYR ErrMsg: CVYR->LoadSceneGraphFile() => A leaf node has children!");
+            return false;
+        }
+        if (parent.children > 0 && parent.depth >= kMaxTreeDepth) {
+            VYR_LOG_ERR("VYR ErrMsg: CVYR->LoadSceneGraphFile() => The node tree is too deep!");
+            return false;
+        }
+        for (int32_t i = 0; i < parent.children; ++i) {
+            int32_t code = 0;
+            if (!reader.Read(code)) return false;
+            // A root below the root would make a new context the current one. A class the
+            // factory does not know cannot be passed over: the number of its lists is unknown.
+            std::unique_ptr<CVYRNode> node(
+                code != static_cast<int32_t>(NodeType::Root) ? VYR_CreateNewNode(code) : nullptr);
+            if (node == nullptr) {
+                VYR_LOG_ERR("VYR ErrMsg: CVYR->LoadSceneGraphFile() => Unsupported class type %d!",
+                            code);
+                return false;
+            }
+            if (!node->LoadEntireData(reader)) return false;
+            maxID = std::max(maxID, node->GetID());
+            CVYRNode* child = node.get();
+            if (parent.node == target) {
+                topLevel.push_back(std::move(node));
+            } else if (parent.node->AddChildForLoading(child)) {
+                static_cast<void>(node.release());  // the parent owns it now
+            } else {
+                return false;
+            }
+            queue.push_back({child, child->m_ChildCount, parent.depth + 1});
+            progress();
+        }
+    }
+    return true;
+}
+
+// The pool section: files newer than the fixed form have tagged records up to an end record;
+// older ones exactly one geometry record and one texture record.
+bool ReadPoolSection(CVYR& context, io::Reader& reader, const LoadProgress& progress) {
+    std::vector<ID_MAPPING> mapping;  // filled by merge loads alone
+    SceneSections& sections = context.Sections();
+    const auto readRecord = [&](PoolTag tag, int32_t size) {
+        int32_t& nextID = tag == PoolTag::Textures ? context.m_NextTexID : context.m_NextGeomID;
+        const PoolLoad load{context.m_FileHeader.dwVersion, context.m_bMergeLoading, nextID,
+                            mapping, [&progress] { progress(); }};
+        return sections.LoadPoolRecord(reader, tag, size, load);
+    };
+    if (context.m_FileHeader.dwVersion > kVersionOfFixedPools) {
+        return io::ReadRecordList<int32_t>(reader, [&](int32_t tag, int32_t size) {
+            switch (static_cast<PoolTag>(tag)) {
+                case PoolTag::Geometry:
+                case PoolTag::Textures:
+                case PoolTag::Sounds: return readRecord(static_cast<PoolTag>(tag), size);
+                default: return RecordResult::Unknown;
+            }
+        });
+    }
+    for (const PoolTag tag : {PoolTag::Geometry, PoolTag::Textures}) {
+        // The heads of the fixed form are not checked: their order is.
+        int32_t head[2] = {};
+        if (!reader.Read(head)) return false;
+        switch (readRecord(tag, head[1])) {
+            case RecordResult::Read: break;
+            case RecordResult::Unknown:
+                if (head[1] < 0 || !reader.Skip(static_cast<size_t>(head[1]))) return false;
+                break;
+            case RecordResult::Failed: return false;
+        }
+    }
+    return true;
+}
+
+// The icon file given to the saver, with its size in pixels.
+struct Icon {
+    VYR_ICON_IMAGE_DESC desc;
+    std::vector<uint8_t> data;
+};
+
+bool ReadIcon(const std::string& path, _VYR_IMG_FILE_FORMAT format, Icon& icon) {
+    const io::UniqueFile file = io::OpenForReading(path);
+    if (file == nullptr) return false;
+    io::Reader reader(file.get());
+    if (reader.Remaining() > static_cast<uint64_t>(INT32_MAX) ||
+        !reader.ReadBytes(icon.data, static_cast<size_t>(reader.Remaining()))) {
+        return false;
+    }
+    uint8_t* pixels = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t components = 0;
+    const auto size = static_cast<int32_t>(icon.data.size());
+    int decoded = 0;
+    switch (format) {
+        case _VYR_IMG_FILE_FORMAT::Jpeg:
+            decoded = load_jpeg(icon.data.data(), size, &pixels, &width, &height, &components);
+            break;
+        case _VYR_IMG_FILE_FORMAT::Bmp:
+            decoded = load_bmp(icon.data.data(), size, &pixels, &width, &height, &components);
+            break;
+        case _VYR_IMG_FILE_FORMAT::None: break;
+    }
+    const ImagePixels owned(pixels);
+    if (decoded != 1) return false;
+    icon.desc = VYR_ICON_IMAGE_DESC{format, static_cast<uint32_t>(icon.data.size()),
+                                    static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+    return true;
+}
+
+bool PatchWord(io::Writer& writer, uint64_t position, uint64_t value) {
+    if (value > UINT32_MAX) return writer.Fail();
+    return writer.PatchInt32(position, static_cast<int32_t>(static_cast<uint32_t>(value)));
+}
+
+}  // namespace
+
+// ---- File information ----------------------------------------------------------------------
+
+bool CVYR::GetFileInfo(io::Reader& reader, VYR_FILE_INFO& info, VYR_FILE_HEADER* header) {
+    VYR_FILE_HEADER read;
+    const bool whole = reader.Read(read);
+    m_FileHeader = whole ? read : VYR_FILE_HEADER{};
+    if (header != nullptr) {
+        *header = m_FileHeader;
+    }
+    if (!whole || m_FileHeader.dwMagic != kSceneFileMagic) {
+        VYR_LOG_ERR("VYR ErrMsg: CVYR->GetFileInfo() => Incorrect file format!");
+        return false;
+    }
+    info = VYR_FILE_INFO{m_FileHeader.dwFormat, m_FileHeader.dwVersion, m_FileHeader.dwFileLength,
+                         m_FileHeader.bReserved, m_FileHeader.fUserValue};
+    return true;
+}
+
+bool CVYR::GetFileInfo(std::FILE* file, VYR_FILE_INFO& info, VYR_FILE_HEADER* header) {
+    const off_t start = ftello(file);
+    bool ok = false;
+    {
+        io::Reader reader(file);
+        ok = GetFileInfo(reader, info, header);
+    }
+    if (start >= 0) {
+        fseeko(file, start, SEEK_SET);
+    }
+    return ok;
+}
+
+bool CVYR::GetFileInfo(const std::string& path, VYR_FILE_INFO& info, VYR_FILE_HEADER* header) {
+    const io::UniqueFile file = io::OpenForReading(path);
+    if (file == nullptr) {
+        VYR_LOG_ERR("VYR ErrMsg: CVYR->GetFileInfo() => File not found!");
+        return false;
+    }
+    return GetFileInfo(file.get(), info, header);
+}
+
+int32_t CVYR::ReportFileLoadProgress() const {
+    if (m_FileHeader.dwFileLength == 0) return 0;
+    return static_cast<int32_t>(static_cast<float>(m_ReadCount) /
+                                static_cast<float>(m_FileHeader.dwFileLength) * 100.0f);
+}
+
+// ---- Loading ---------------------------------------------------------------------------------
+
+bool CVYR::LoadSceneGraphFile(const std::string& path, bool merge, CVYRNode* parent, bool option,
+                              bool keepOccluders) {
+    m_bOpenedByPath = true;
+    const ScopeExit closed([this] { m_bOpenedByPath = false; });
+    const io::UniqueFile file = io::OpenForReading(path);
+    if (file == nullptr) {
+        VYR_LOG_ERR("VYR ErrMsg: CVYR->LoadSceneGraphFile() => File opened failed!");
+        return false;
+    }
+    if (!LoadSceneGraphFile(file.get(), merge, parent, option, keepOccluders)) {
+        VYR_LOG_ERR("VYR ErrMsg: CVYR->LoadSceneGraphFile() => Scene Graph loaded failed!");
+        return false;
+    }
+    return true;
+}
+
+bool CVYR::LoadSceneGraphFile(std::FILE* file, bool merge, CVYRNode* parent, bool option,
+                              bool keepOccluders) {
+    io::Reader reader(file);
+    return LoadSceneGraphFile(reader, merge, parent, option, keepOccluders);
+}
+
+bool CVYR::LoadSceneGraphFile(io::Reader& reader, bool merge, CVYRNode* parent, bool option,
+                              bool keepOccluders) {
+    if (m_bLoading) {
+        VYR_LOG_ERR(
+            "VYR ErrMsg: CVYR->LoadSceneGraphFile() => Can't load multiple scene-graph files at "
+            "same time!");
+        return false;
+    }
+    m_bMergeLoading = merge;
+    m_bLoadOption = option;
+    m_bKeepOccluders = keepOccluders;
+    m_pLoadTarget = parent != nullptr ? parent : this;
+    m_ReadCount = 0;
+    const ScopeExit done([this] {
+        m_bMergeLoading = false;
+        m_pLoadTarget = nullptr;
+    });
+
+    if (m_FileHeader.dwMagic != kSceneFileMagic) {
+        VYR_LOG_ERR("VYR ErrMsg: CVYR->LoadSceneGraphFile() => Not a vorn scene-graphs file!");
+        return false;
+    }
+    if (!m_bInitialized) {
+        VYR_LOG_ERR("VYR ErrMsg: CVYR->LoadSceneGraphFile() => Should call CVYR->Init() first!");
+        return false;
+    }
+    if (m_FileHeader.dwFileLength == 0) {
+        VYR_LOG_ERR(
+            "VYR ErrMsg: CVYR->LoadSceneGraphFile() => Should call CVYR->GetFileInfo() first!");
+        return false;
+    }
+    if (merge) {
+        VYR_LOG_ERR("VYR ErrMsg: CVYR->LoadSceneGraphFile() => Merge loading is not supported!");
+        return false;
+    }
+    // Emptying the scene would destroy any other target.
+    if (m_pLoadTarget != this) {
+        VYR_LOG_ERR("VYR ErrMsg: CVYR->LoadSceneGraphFile() => A new scene is read into the root!");
+        return false;
+    }
+
+    const LoadProgress progress{*this, reader, reader.Position()};
+    VYR_FILE_HEADER header;
+    VYR_ICON_IMAGE_DESC icon;
+    int32_t firstType = -1;
+    if (!reader.Read(header) ||
+        (m_FileHeader.bIcon != 0 && (!reader.Read(icon) || !reader.Skip(icon.DataSize))) ||
+        !reader.Read(firstType)) {
+        VYR_LOG_ERR("VYR ErrMsg: CVYR->LoadSceneGraphFile() => The file is cut short!");
+        return false;
+    }
+    if (firstType != static_cast<int32_t>(NodeType::Root)) {
+        VYR_LOG_ERR("VYR ErrMsg: CVYR->LoadSceneGraphFile => The first class type is not CVYR!");
+        return false;
+    }
+    ResetStatusForNonMergeLoading();
+
+    std::vector<std::unique_ptr<CVYRNode>> topLevel;
+    bool ok = false;
+    {
+        const ScopedValue loading(m_bLoading, true);
+        uint32_t maxID = 0;
+        ok = LoadEntireData(reader);
+        maxID = GetID();
+        ok = ok && ReadNodeTree(*this, reader, progress, topLevel, maxID) &&
+             ReadPoolSection(*this, reader, progress);
+        progress();
+        if (ok) {
+            for (std::unique_ptr<CVYRNode>& node : topLevel) {
+                AddChildForLoading(node.release());
+            }
+            // New nodes must not take an ID that the file gave away.
+            m_IDCount = std::max(m_IDCount, maxID + 1);
+        }
+    }
+    if (!ok) {
+        VYR_LOG_ERR("VYR ErrMsg: CVYR->LoadSceneGraphFile() => The scene file is damaged!");
+        topLevel.clear();
+        ResetStatusForNonMergeLoading();
+        return false;
+    }
+    if (static_cast<uint32_t>(m_ReadCount) != m_FileHeader.dwFileLength) {
+        VYR_LOG_ERR(
+            "VYR WarnMsg: CVYR->LoadSceneGraphFile() => The file length in the header is not the "
+            "length read!");
+    }
+    m_ChildCount = static_cast<int32_t>(GetChildListSize());
+    ConnectNodeAndLight(this);
+    m_FileHeader = VYR_FILE_HEADER{};
+    m_bBoundDirty = true;
+    return true;
+}
+
+void CVYR::ResetStatusForNonMergeLoading() {
+    ReleaseChildren();
+    m_ChildCount = 0;
+    Sections().ResetForReplacingLoad();
+    m_LightList.clear();
+    if (m_pBkSound != nullptr) {
+        Sections().RemoveSound(*m_pBkSound);
+        m_pBkSound.reset();
+    }
+    m_NodeRegistry.Truncate(1);
+    m_IDCount = GetID() + 1;
+}
+
+void CVYR::SetSceneSections(std::unique_ptr<SceneSections> sections) {
+    m_pSceneSections =
+        sections != nullptr ? std::move(sections) : std::make_unique<SkippedSections>();
+}
+
+// ---- Saving ----------------------------------------------------------------------------------
+
+bool CVYR::SaveSceneGraphFile(const std::string& path, const std::string& iconPath, float value,
+                              _VYR_IMG_FILE_FORMAT iconFormat) {
+    io::ReplacingFile out;
+    bool ok = out.Open(path);
+    if (ok) {
+        io::Writer writer(out.File());
+        ok = SaveSceneGraphFile(writer, iconPath, value, iconFormat) && writer.Ok() && out.Commit();
+    }
+    if (!ok) {
+        VYR_LOG_ERR("VYR ErrMsg: CVYR->SaveSceneGraphFile() => File saved failed!");
+    }
+    return ok;
+}
+
+bool CVYR::SaveSceneGraphFile(io::Writer& writer, const std::string& iconPath, float value,
+                              _VYR_IMG_FILE_FORMAT iconFormat) {
+    Icon icon;
+    if (!iconPath.empty() && !ReadIcon(iconPath, iconFormat, icon)) {
+        VYR_LOG_ERR(
+            "VYR ErrMsg: CVYR->SaveSceneGraphFile() => The icon is not a JPEG or BMP file!");
+        return false;
+    }
+    VYR_FILE_HEADER& header = m_FileHeader;
+    header = VYR_FILE_HEADER{};
+    header.dwFormat = m_FileFormat;
+    header.dwVersion = m_FileVersion;
+    header.dwHeaderSize = kSceneFileHeaderSize;
+    header.dwMagic = kSceneFileMagic;
+    header.dwWord20 = 1;
+    header.fUserValue = value;
+    header.bIcon = icon.data.empty() ? 0 : 1;
+
+    Sections().BeginSave();
+    const uint64_t headerPos = writer.Position();
+    writer.Write(header);
+    if (header.bIcon != 0) {
+        writer.Write(icon.desc);
+        writer.Write(icon.data.data(), icon.data.size());
+    }
+    std::deque<CVYRNode*> queue{this};
+    while (!queue.empty() && writer.Ok()) {
+        CVYRNode* node = queue.front();
+        queue.pop_front();
+        if (!node->SaveEntireData(writer)) break;
+        for (const auto& child : node->Children()) {
+            queue.push_back(child.get());
+        }
+    }
+    SceneSections::SavedPositions pools;
+    if (!writer.Ok() || !Sections().SavePoolSection(writer, pools)) {
+        m_FileHeader = VYR_FILE_HEADER{};
+        return false;
+    }
+    io::RecordWriter<int32_t>(writer).EndList();
+
+    const uint64_t end = writer.Position();
+    const uint64_t body = headerPos + kSceneFileHeaderSize;
+    PatchWord(writer, headerPos + offsetof(VYR_FILE_HEADER, dwFileLength), end - headerPos);
+    PatchWord(writer, headerPos + offsetof(VYR_FILE_HEADER, dwGeomOffset), pools.geometry - body);
+    PatchWord(writer, headerPos + offsetof(VYR_FILE_HEADER, dwTexOffset), pools.textures - body);
+    m_FileHeader = VYR_FILE_HEADER{};
+    return writer.Ok();
+}
+
+bool CVYR::SaveSubSceneGraphFile(CVYRNode* node, const std::string& path,
+                                 const std::string& iconPath, float value,
+                                 _VYR_IMG_FILE_FORMAT iconFormat) {
+    io::ReplacingFile out;
+    bool ok = out.Open(path);
+    if (ok) {
+        io::Writer writer(out.File());
+        ok = SaveSubSceneGraphFile(node, writer, iconPath, value, iconFormat) && writer.Ok() &&
+             out.Commit();
+    }
+    if (!ok) {
+        VYR_LOG_ERR("VYR ErrMsg: CVYR->SaveSubSceneGraphFile() => File saved failed!");
+    }
+    return ok;
+}
+
+bool CVYR::SaveSubSceneGraphFile(CVYRNode* node, io::Writer& writer, const std::string& iconPath,
+                                 float value, _VYR_IMG_FILE_FORMAT iconFormat) {
+    if (node == nullptr) return false;
+    if (node == this) return SaveSceneGraphFile(writer, iconPath, value, iconFormat);
+    // The node is lent to the root for this save alone: it stays in its parent's list at its
+    // place, and the root's own children are set aside meanwhile.
+    ChildList own;
+    ExchangeChildList(own);
+    ChildList lent;
+    lent.emplace_back(node);
+    ExchangeChildList(lent);
+    const ScopeExit restore([this, &own, &lent] {
+        ExchangeChildList(lent);
+        static_cast<void>(lent.front().release());  // its parent still owns it
+        ExchangeChildList(own);
+        m_ChildCount = static_cast<int32_t>(GetChildListSize());
+    });
+    return SaveSceneGraphFile(writer, iconPath, value, iconFormat);
+}
+
+}  // namespace vyr

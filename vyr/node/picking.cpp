@@ -1,0 +1,314 @@
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "vyr/context/context.h"
+#include "vyr/context/geometry_unit.h"
+#include "vyr/context/view_volume.h"
+#include "vyr/math/matrix_functions.h"
+#include "vyr/math/plane_functions.h"
+#include "vyr/math/vector_functions.h"
+#include "vyr/node/node.h"
+#include "vyr/types/shape.h"
+#include "vyr/util/outcode.h"
+
+namespace vyr {
+
+namespace {
+
+constexpr double kNoHit = 1.7e308;
+// A mesh this transparent lets the ray through.
+constexpr float kMinPickOpacity = 0.01f;
+
+// The box as 12 triangles over its corners.
+constexpr int kBoxTriangles[12][3] = {{0, 3, 2}, {0, 2, 1}, {0, 1, 5}, {0, 5, 4},
+                                      {0, 4, 7}, {0, 7, 3}, {6, 5, 1}, {6, 1, 2},
+                                      {6, 2, 3}, {6, 3, 7}, {6, 7, 4}, {6, 4, 5}};
+
+class StackLevel {
+public:
+    explicit StackLevel(CVYRMatrixStack& stack) : m_Stack(stack) { m_Stack.Push(); }
+    ~StackLevel() { m_Stack.Pop(); }
+    StackLevel(const StackLevel&) = delete;
+    StackLevel& operator=(const StackLevel&) = delete;
+
+private:
+    CVYRMatrixStack& m_Stack;
+};
+
+// The triangle lies wholly outside the view volume of toClip.
+bool OutsideView(const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c,
+                 const D3DXMATRIX& toClip) {
+    std::array<D3DXVECTOR4, 3> clip;
+    D3DXVec3Transform(&clip[0], &a, &toClip);
+    D3DXVec3Transform(&clip[1], &b, &toClip);
+    D3DXVec3Transform(&clip[2], &c, &toClip);
+    return VYR_ClipTri(clip.data()) == ClipResult::Outside;
+}
+
+void AppendHits(CVYRNode* hit, const CVYRNode* start, bool onlyHit, std::vector<CVYRNode*>& hits) {
+    hits.push_back(hit);
+    if (onlyHit || hit == start) {
+        return;
+    }
+    for (CVYRNode* node = hit->GetParent(); node != nullptr; node = node->GetParent()) {
+        hits.push_back(node);
+        if (node == start) {
+            break;
+        }
+    }
+}
+
+// The mesh's nearest triangle beyond the context's nearest hit: true when one was accepted.
+bool PickMesh(CVYRShape& shape, const D3DXVECTOR3& origin, const D3DXVECTOR3& direction) {
+    CVYR& context = *gpVYR;
+    if (shape.m_bBlend || shape.m_bKeyAlpha) {
+        float opacity = 1.0f - shape.GetTransparencyFactor();
+        if (shape.m_bKeyAlpha) {
+            opacity *= shape.m_KeyAlpha;
+        }
+        if (opacity < kMinPickOpacity) {
+            return false;
+        }
+    }
+    CVYRMatrixStack& stack = context.m_MatrixStack;
+    const StackLevel level(stack);
+    stack.MultMatrixLocal(shape.m_OriGeomMatrix);
+    if (shape.m_bBillboard) {
+        stack.MultMatrix(shape.m_BillboardMatrix);
+    }
+    GEOMETRY_UNIT unit;
+    if (!shape.GetGeomUnit(unit)) {
+        return false;
+    }
+    const D3DXMATRIX toWorld = stack.GetTop();
+    D3DXMATRIX toClip;
+    const D3DXMATRIX view = context.GetViewMatInDevice();
+    D3DXMatrixMultiply(&toClip, &toWorld, &view);
+    D3DXMatrixMultiply(&toClip, &toClip, &context.m_DevProjMat);
+    D3DXMATRIX toLocal;
+    D3DXMatrixInverse(&toLocal, nullptr, &toWorld);
+    D3DXVECTOR3 localOrigin;
+    D3DXVECTOR3 localDirection;
+    D3DXVec3TransformCoord(&localOrigin, &origin, &toLocal);
+    D3DXVec3TransformNormal(&localDirection, &direction, &toLocal);
+    D3DXVec3Normalize(&localDirection, &localDirection);
+    D3DXMATRIX linear = toLocal;
+    linear._41 = 0.0f;
+    linear._42 = 0.0f;
+    linear._43 = 0.0f;
+    // A mirroring matrix turns the local winding over.
+    const bool mirrored = D3DXMatrixDeterminant(&linear) < 0.0f;
+    const bool twoSided = shape.IsTwoSides();
+
+    // Only what the unit holds: a damaged count never reads past its arrays.
+    const size_t vertexCount = unit.ShadowVertices.size();
+    const size_t triangleCount =
+        std::min(static_cast<size_t>(std::max(shape.m_TriCount, 0)), unit.Triangles.size());
+    const auto position = [&unit](int32_t index) {
+        const D3DXVECTOR4& p = unit.ShadowVertices[static_cast<size_t>(index)];
+        return D3DXVECTOR3(p.x, p.y, p.z);
+    };
+    const auto inRange = [vertexCount](int32_t index) {
+        return index >= 0 && static_cast<size_t>(index) < vertexCount;
+    };
+    bool accepted = false;
+    float t = 0.0f;
+    float u = 0.0f;
+    float v = 0.0f;
+    const auto tryWorld = [&](const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c) {
+        D3DXVECTOR3 wa;
+        D3DXVECTOR3 wb;
+        D3DXVECTOR3 wc;
+        D3DXVec3TransformCoord(&wa, &a, &toWorld);
+        D3DXVec3TransformCoord(&wb, &b, &toWorld);
+        D3DXVec3TransformCoord(&wc, &c, &toWorld);
+        if (!CVYRNode::IntersectTriangle(origin, direction, wa, wb, wc, &t, &u, &v, twoSided) ||
+            !(static_cast<double>(t) < context.m_PickNearestDist)) {
+            return;
+        }
+        context.m_PickNearestDist = t;
+        D3DXPLANE plane;
+        D3DXPlaneFromPoints(&plane, &wa, &wb, &wc);
+        const D3DXVECTOR3 ahead = origin + direction;
+        D3DXPlaneIntersectLine(&context.m_PickHitPoint, &plane, &origin, &ahead);
+        context.m_PickHitPlane = plane;
+        accepted = true;
+    };
+    for (size_t i = 0; i < triangleCount; ++i) {
+        const CTriangle& triangle = unit.Triangles[i];
+        if (!inRange(triangle.m_Vtx0) || !inRange(triangle.m_Vtx1) || !inRange(triangle.m_Vtx2)) {
+            continue;
+        }
+        const D3DXVECTOR3 a = position(triangle.m_Vtx0);
+        const D3DXVECTOR3 b = position(triangle.m_Vtx1);
+        const D3DXVECTOR3 c = position(triangle.m_Vtx2);
+        if (context.m_bPickViewTest && OutsideView(a, b, c, toClip)) {
+            continue;
+        }
+        if (CVYRNode::IntersectTriangle(localOrigin, localDirection, a, b, c, &t, &u, &v,
+                                        mirrored)) {
+            tryWorld(a, b, c);
+        } else if (twoSided && CVYRNode::IntersectTriangle(localOrigin, localDirection, a, c, b, &t,
+                                                           &u, &v, false)) {
+            tryWorld(a, c, b);
+        }
+    }
+    return accepted;
+}
+
+}  // namespace
+
+bool CVYRNode::Pick(tagPOINT point, int32_t viewWidth, int32_t viewHeight,
+                    std::vector<CVYRNode*>& hits, D3DXVECTOR3& hitPoint, bool onlyHit) {
+    if (m_bDisabled || gpVYR == nullptr) {
+        return false;
+    }
+    CVYR& context = *gpVYR;
+    D3DXVECTOR3 origin;
+    D3DXVECTOR3 direction;
+    if (!context.ComputePickRay(point, viewWidth, viewHeight, origin, direction)) {
+        return false;
+    }
+    context.m_PickNearestDist = kNoHit;
+    context.m_PickHitPoint = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    context.m_bPickViewTest = true;
+    CVYRNode* hit = Pick_VYR(origin, direction, true);
+    context.m_bPickViewTest = false;
+    if (hit == nullptr) {
+        return false;
+    }
+    hitPoint = context.m_PickHitPoint;
+    AppendHits(hit, this, onlyHit, hits);
+    return true;
+}
+
+bool CVYRNode::Pick(D3DXVECTOR3 origin, D3DXVECTOR3 direction, float& distance,
+                    std::vector<CVYRNode*>& hits, D3DXVECTOR3& hitPoint, bool onlyHit,
+                    bool inViewOnly) {
+    if (m_bDisabled || gpVYR == nullptr) {
+        return false;
+    }
+    CVYR& context = *gpVYR;
+    context.m_PickNearestDist = kNoHit;
+    context.m_PickHitPoint = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    context.m_bPickViewTest = false;
+    CVYRNode* hit = Pick_VYR(origin, direction, inViewOnly);
+    if (hit == nullptr) {
+        return false;
+    }
+    distance = static_cast<float>(context.m_PickNearestDist);
+    hitPoint = context.m_PickHitPoint;
+    AppendHits(hit, this, onlyHit, hits);
+    return true;
+}
+
+bool CVYRNode::Pick(D3DXVECTOR3 origin, D3DXVECTOR3 direction, float& distance,
+                    std::vector<CVYRNode*>& hits, D3DXVECTOR3& hitPoint, D3DXPLANE& plane,
+                    bool onlyHit, bool inViewOnly) {
+    if (gpVYR == nullptr) {
+        return false;
+    }
+    gpVYR->m_PickHitPlane = D3DXPLANE(0.0f, 0.0f, 1.0f, 0.0f);
+    if (!Pick(origin, direction, distance, hits, hitPoint, onlyHit, inViewOnly)) {
+        return false;
+    }
+    plane = gpVYR->m_PickHitPlane;
+    return true;
+}
+
+CVYRNode* CVYRNode::Pick_VYR(D3DXVECTOR3 origin, D3DXVECTOR3 direction, bool inViewOnly) {
+    if (m_bDisabled) {
+        return nullptr;
+    }
+    CVYRMatrixStack& stack = gpVYR->m_MatrixStack;
+    const StackLevel level(stack);
+    D3DXMATRIX matrix;
+    stack.MultMatrixLocal(*GetMatrix(&matrix, true));
+    if (!m_bVisible || !m_bPickable || (inViewOnly && Clip() == 0) ||
+        !PickBound(origin, direction, m_BoundBox)) {
+        return nullptr;
+    }
+    // A point cloud is picked by its box.
+    if (m_NodeType == NodeType::Points) {
+        return this;
+    }
+    if (auto* shape = dynamic_cast<CVYRShape*>(this)) {
+        return PickMesh(*shape, origin, direction) ? this : nullptr;
+    }
+    CVYRNode* result = nullptr;
+    for (const auto& child : m_Children) {
+        if (CVYRNode* hit = child->Pick_VYR(origin, direction, inViewOnly)) {
+            result = hit;
+        }
+    }
+    return result;
+}
+
+bool CVYRNode::PickBound(D3DXVECTOR3 origin, D3DXVECTOR3 direction, const BOUNDBOX& box) {
+    const D3DXMATRIX top = gpVYR->m_MatrixStack.GetTop();
+    std::array<D3DXVECTOR3, BOUNDBOX::kCornerCount> corners;
+    for (int i = 0; i < BOUNDBOX::kCornerCount; ++i) {
+        D3DXVec3TransformCoord(&corners[static_cast<size_t>(i)], &box.m_Corner[i], &top);
+    }
+    float t = 0.0f;
+    float u = 0.0f;
+    float v = 0.0f;
+    for (const auto& triangle : kBoxTriangles) {
+        if (IntersectTriangle(origin, direction, corners[static_cast<size_t>(triangle[0])],
+                              corners[static_cast<size_t>(triangle[1])],
+                              corners[static_cast<size_t>(triangle[2])], &t, &u, &v, true)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CVYRNode::IntersectTriangle(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction,
+                                 const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c,
+                                 float* t, float* u, float* v, bool twoSided) {
+    const D3DXVECTOR3 edge1 = b - a;
+    const D3DXVECTOR3 edge2 = c - a;
+    D3DXVECTOR3 p;
+    D3DXVec3Cross(&p, &direction, &edge2);
+    float det = D3DXVec3Dot(&edge1, &p);
+    D3DXVECTOR3 s;
+    if (det > 0.0f) {
+        s = origin - a;
+        D3DXPLANE plane;
+        D3DXPlaneFromPoints(&plane, &a, &b, &c);
+        if (D3DXPlaneDotCoord(&plane, &origin) < 0.0f) {
+            return false;
+        }
+    } else if (twoSided) {
+        s = a - origin;
+        det = -det;
+    } else {
+        return false;
+    }
+    if (det < 0.000001f) {
+        return false;
+    }
+    const float along = D3DXVec3Dot(&s, &p);
+    if (along < 0.0f || along > det) {
+        return false;
+    }
+    D3DXVECTOR3 q;
+    D3DXVec3Cross(&q, &s, &edge1);
+    const float across = D3DXVec3Dot(&direction, &q);
+    if (across < 0.0f || along + across > det) {
+        return false;
+    }
+    const float inverse = 1.0f / det;
+    const float distance = D3DXVec3Dot(&edge2, &q) * inverse;
+    // A triangle behind the ray's origin is not on the ray.
+    if (distance < 0.0f) {
+        return false;
+    }
+    *t = distance;
+    *u = along * inverse;
+    *v = across * inverse;
+    return true;
+}
+
+}  // namespace vyr

@@ -1,0 +1,21 @@
+#include "vyr/types/mesh_pools.h"
+
+namespace vyr {
+
+MeshPools& VYR_MeshPools() {
+    static MeshPools pools;
+    return pools;
+}
+
+void VYR_MarkUsage(std::vector<uint8_t>* usage, int32_t index) {
+    if (usage == nullptr || index < 0) {
+        return;
+    }
+    const auto at = static_cast<size_t>(index);
+    if (usage->size() <= at) {
+        usage->resize(at + 1, 0);
+    }
+    (*usage)[at] = 1;
+}
+
+}  // namespace vyr

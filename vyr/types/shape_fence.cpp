@@ -1,0 +1,86 @@
+// The exact rectangle selection of one mesh: by its triangles where its box crosses the volume.
+
+#include <algorithm>
+
+#include "vyr/context/context.h"
+#include "vyr/math/matrix_functions.h"
+#include "vyr/math/vector_functions.h"
+#include "vyr/types/mesh_pools.h"
+#include "vyr/types/shape.h"
+#include "vyr/util/polygon_clipper.h"
+#include "vyr/util/scoped_value.h"
+
+namespace vyr {
+
+bool CVYRShape::FenceSelect(std::vector<CVYRNode*>& selected, bool /*unused*/, bool partial) {
+    if (m_bDisabled || gpVYR == nullptr) {
+        return false;
+    }
+    // A hidden mesh takes no part: it neither vetoes a whole selection nor joins a partial one.
+    if (!m_bVisible) {
+        return !partial;
+    }
+    CVYRMatrixStack& stack = gpVYR->m_MatrixStack;
+    stack.Push();
+    const ScopeExit pop([&stack] { stack.Pop(); });
+    D3DXMATRIX matrix;
+    stack.MultMatrixLocal(*GetMatrix(&matrix, true));
+    switch (Clip()) {
+        case 1: selected.push_back(this); return true;
+        case 0: return false;
+        default: break;
+    }
+    stack.MultMatrixLocal(m_OriGeomMatrix);
+    if (m_bBillboard) {
+        stack.MultMatrix(m_BillboardMatrix);
+    }
+    GEOMETRY_UNIT unit;
+    if (!GetGeomUnit(unit) || unit.bShadowReady == 0) {
+        return !partial;
+    }
+    D3DXMATRIX toClip = stack.GetTop();
+    toClip *= gpVYR->GetViewMat();
+    D3DXMATRIX projection = gpVYR->GetRotateMatForDevice();
+    projection *= gpVYR->m_DevProjMat;
+    toClip *= projection;
+
+    // The unit's own triangle count, bounded by its arrays; m_TriCount may claim more.
+    const size_t triangles =
+        std::min(static_cast<size_t>(std::max(unit.ShadowTriCount, 0)), unit.Triangles.size());
+    const auto positions = static_cast<int32_t>(std::min(
+        static_cast<size_t>(std::max(unit.ShadowVtxCount, 0)), unit.ShadowVertices.size()));
+    bool chosen = !partial;
+    for (size_t i = 0; i < triangles; ++i) {
+        const CTriangle& triangle = unit.Triangles[i];
+        const int32_t corners[3] = {triangle.m_Vtx0, triangle.m_Vtx1, triangle.m_Vtx2};
+        D3DXVECTOR4 clip[3];
+        bool sound = true;
+        for (int k = 0; k < 3; ++k) {
+            if (corners[k] < 0 || corners[k] >= positions) {
+                sound = false;
+                break;
+            }
+            const D3DXVECTOR4& p = unit.ShadowVertices[static_cast<size_t>(corners[k])];
+            const D3DXVECTOR3 point(p.x, p.y, p.z);
+            D3DXVec3Transform(&clip[k], &point, &toClip);
+        }
+        if (!sound) {
+            continue;
+        }
+        const bool inside = VYR_ClipTriExact(clip, partial);
+        if (partial && inside) {
+            chosen = true;
+            break;
+        }
+        if (!partial && !inside) {
+            chosen = false;
+            break;
+        }
+    }
+    if (chosen) {
+        selected.push_back(this);
+    }
+    return chosen;
+}
+
+}  // namespace vyr
