@@ -1,0 +1,142 @@
+#include "Classes/model_folder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <span>
+#include <system_error>
+
+#include "platform/ui/texture.h"
+#include "vyr/context/context.h"
+#include "vyr/image/decoders.h"
+#include "vyr/util/file_name.h"
+#include "vyr/util/log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The scene file's header and the icon's descriptor stand ahead of the icon's bytes.
+constexpr uintmax_t kIconDataOffset = 560 + sizeof(vyr::VYR_ICON_IMAGE_DESC);
+constexpr float kGap = 20.0f;
+constexpr float kColumnStep = kCellWidth + kGap;
+constexpr float kRowStep = 210.0f;
+constexpr float kGridWidth = 860.0f;  // four cells and three gaps
+constexpr float kFirstRowBelowTop = 200.0f;
+constexpr float kLabelBelowIcon = 100.0f;
+
+struct FreeDeleter {
+    void operator()(uint8_t* pixels) const { std::free(pixels); }
+};
+
+std::shared_ptr<platform::Texture> Packaged(const char* name) {
+    return platform::Texture::fromFile(name);
+}
+
+ModelIcon Unusable() {
+    return {Packaged("wrong_file.png"), false};
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> ScanModelFolder(
+    const std::string& folder, std::span<const std::string_view> extensions, std::string* error) {
+    std::error_code code;
+    fs::directory_iterator entries(folder, code);
+    if (code) {
+        if (error != nullptr) *error = code.message();
+        return std::nullopt;
+    }
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(extensions.begin(), extensions.end(), vyr::VYR_GetFileExt(name)) ==
+            extensions.end()) {
+            continue;
+        }
+        // The entry itself, never what a link points at.
+        const fs::file_status status = entry.symlink_status(code);
+        if (code || !fs::is_regular_file(status)) continue;
+        const std::string path = folder + name;
+        const uintmax_t size = entry.file_size(code);
+        if (code) continue;
+        if (size == 0) {
+            vyr::VYR_LOG("file: %s size = %d)", path.c_str(), 0);
+            if (fs::remove(entry.path(), code)) vyr::VYR_LOG("remove file successful!");
+            continue;
+        }
+        files.push_back(path);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+ModelIcon MakeModelIcon(vyr::CVYR& context, const std::string& path) {
+    if (vyr::VYR_GetFileExt(path) == "pcd") return {Packaged("pcd_file_icon.png"), true};
+
+    vyr::VYR_ICON_IMAGE_DESC desc;
+    context.GetIconImgDesc(path, desc);
+    std::error_code code;
+    const uintmax_t fileSize = fs::file_size(path, code);
+    // The descriptor is the file's word: its size must fit in what follows it.
+    if (desc.DataSize == 0 || desc.Width == 0 || desc.Height == 0 || code ||
+        fileSize < kIconDataOffset || desc.DataSize > fileSize - kIconDataOffset) {
+        vyr::VYR_LOG("Incorrect image icon data size. (size = %u w = %u h = %u)", desc.DataSize,
+                     desc.Width, desc.Height);
+        return Unusable();
+    }
+    std::vector<uint8_t> data(desc.DataSize);
+    if (!context.GetIconImgData(path, data)) return Unusable();
+
+    uint8_t* decoded = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t components = 0;
+    const auto size = static_cast<int32_t>(data.size());
+    int ok = 0;
+    if (desc.Format == vyr::_VYR_IMG_FILE_FORMAT::Jpeg) {
+        ok = vyr::load_jpeg(data.data(), size, &decoded, &width, &height, &components);
+    } else if (desc.Format == vyr::_VYR_IMG_FILE_FORMAT::Bmp) {
+        ok = vyr::load_bmp(data.data(), size, &decoded, &width, &height, &components);
+    }
+    const std::unique_ptr<uint8_t, FreeDeleter> pixels(decoded);
+    // Grey icons are expanded by the picture; CMYK and anything else has no RGB to show.
+    if (ok != 1 || !pixels || (components != 1 && components != 3)) return Unusable();
+    const auto count =
+        static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(components);
+    auto picture = platform::pictureFromPixels({pixels.get(), count}, width, height, components);
+    if (!picture) return Unusable();
+    auto texture = platform::Texture::fromPicture(std::move(*picture));
+    if (!texture) return Unusable();
+    return {std::move(texture), true};
+}
+
+float GridScale(platform::Size view) {
+    return std::min(1.0f, view.width / (kGridWidth + kGap * 2.0f));
+}
+
+GridCell GridPlace(size_t index, platform::Size view) {
+    const size_t page = index / kEntriesPerPage;
+    const size_t slot = index % kEntriesPerPage;
+    const size_t column = slot % 4;
+    const size_t row = slot / 4;
+    const float g = GridScale(view);
+    const float cellX = (view.width - kGridWidth * g) / 2.0f +
+                        static_cast<float>(page) * view.width +
+                        static_cast<float>(column) * kColumnStep * g;
+    // The first row keeps its distance from the top bar, which does not shrink with the grid.
+    const float rowY = view.height - kFirstRowBelowTop - static_cast<float>(row) * kRowStep * g;
+    const float centreX = cellX + kCellWidth * g / 2.0f;
+    return {{centreX, rowY}, {centreX, rowY - kLabelBelowIcon * g}};
+}
+
+int GridPages(size_t entries) {
+    return static_cast<int>((entries + kEntriesPerPage - 1) / kEntriesPerPage);
+}
+
+float IconScale(platform::Size picture) {
+    if (picture.width <= 0.0f || picture.height <= 0.0f) return 1.0f;
+    return std::min(kCellWidth / picture.width, kCellHeight / picture.height);
+}

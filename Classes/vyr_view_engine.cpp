@@ -1,0 +1,49 @@
+#include "Classes/vyr_view_engine.h"
+
+#include "vyr/context/context.h"
+#include "vyr/node/screen_point.h"
+#include "vyr/util/log.h"
+
+// Picking goes to the root. The other operations wait for the scene context's triggers, point-cloud
+// loading and GL rebuild. Each logs once per process that it is missing, so that a run shows why
+// a tap plays nothing or a point cloud does not open.
+namespace viewer_engine {
+namespace {
+
+void LogMissingOnce(bool& logged, const char* what) {
+    if (!logged) {
+        vyr::VYR_LOG("VyrView: the scene context does not offer %s yet", what);
+        logged = true;
+    }
+}
+
+}  // namespace
+
+bool Pick(vyr::CVYR& context, int x, int y, int viewWidth, int viewHeight,
+          std::vector<vyr::CVYRNode*>& path) {
+    path.clear();
+    vyr::D3DXVECTOR3 hit;
+    return context.Pick(vyr::tagPOINT{x, y}, viewWidth, viewHeight, path, hit, false);
+}
+
+bool IsTriggerSet(vyr::CVYRNode& /*node*/) {
+    return false;
+}
+
+void Trigger(vyr::CVYRNode& /*node*/) {
+    static bool logged = false;
+    LogMissingOnce(logged, "key-frame triggers");
+}
+
+vyr::CVYRNode* LoadPointCloud(vyr::CVYR& /*context*/, const std::string& /*path*/) {
+    static bool logged = false;
+    LogMissingOnce(logged, "point clouds");
+    return nullptr;
+}
+
+void ReloadGLResource(vyr::CVYR& /*context*/) {
+    static bool logged = false;
+    LogMissingOnce(logged, "the rebuild of its GL objects");
+}
+
+}  // namespace viewer_engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vyr {
+class CVYR;
+class CVYRNode;
+}  // namespace vyr
+
+// The calls of the 3D view into the scene context that go beyond construction, Init, loading,
+// the matrices, the clock, the frame and picking. Each names what it stands for; where the context
+// does not offer the operation yet, the call does nothing and says so below, and the view works
+// around the gap instead of pretending. All on the GL thread.
+namespace viewer_engine {
+
+// The node under a pixel of the view (y downwards) of the given size, and its path up to the
+// root, the node hit first.
+bool Pick(vyr::CVYR& context, int x, int y, int viewWidth, int viewHeight,
+          std::vector<vyr::CVYRNode*>& path);
+
+// Whether a tap on the node starts its animation, and that start (or stop while it plays). Not
+// offered yet: no node has a trigger that can be played.
+bool IsTriggerSet(vyr::CVYRNode& node);
+void Trigger(vyr::CVYRNode& node);
+
+// Reads a point cloud into a new node; the current scene is replaced first. Not offered yet:
+// null, and the scene stays as it was.
+vyr::CVYRNode* LoadPointCloud(vyr::CVYR& context, const std::string& path);
+
+// Rebuilds every GL object of the context after the GL context was lost. Not offered yet.
+void ReloadGLResource(vyr::CVYR& context);
+
+}  // namespace viewer_engine
