@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "vyr/gl/caps.h"
-#include "vyr/io/file.h"
+#include "vyr/node/key_editing.h"
 #include "vyr/util/log.h"
 #include "vyr/util/scoped_value.h"
 
@@ -39,12 +39,14 @@ CVYR::~CVYR() {
             VYR_LOG("deleting all device objects.");
         }
         CVYRNode::DeleteDeviceObjects();
+        // The root's own keys go now: the base destructor runs after the sound pool is gone.
+        ClearKeyFrames(*this, &m_SoundPool, this);
+        ReleasePools();
         if (std::exchange(m_bInitialized, false)) {
             VYR_LOG("delete device objects complete.");
         }
     }
     RemoveTempSoundFiles();
-    m_SoundTempSerial = 0;
     ReportErrors();
     if (gpVYR == this) {
         gpVYR = nullptr;
@@ -73,6 +75,8 @@ bool CVYR::Init(std::string shaderPath, std::string tempPath) {
     std::snprintf(name.data(), name.size(), "~vyr_%08X_%08X_%d.tmp", m_FileFormat, m_FileVersion,
                   m_InstanceIdx);
     m_TempFileName = m_TempPath + name.data();
+    m_TexPool.TempFile().SetPath(m_TempFileName, m_FileFormat, m_FileVersion);
+    m_SoundPool.SetTempFolder(m_TempPath, m_InstanceIdx);
 
     m_NextGeomID = 0;
     m_NextTexID = 0;
@@ -81,6 +85,8 @@ bool CVYR::Init(std::string shaderPath, std::string tempPath) {
 
     CreateTempFile();
     InitShaders();
+    // The texture pool fits images with the program just built.
+    InstallPoolSections();
     m_bInitialized = true;
     return true;
 }
@@ -90,18 +96,20 @@ bool CVYR::CheckGLExtension(const std::string& name) const {
 }
 
 bool CVYR::CreateTempFile() {
-    const io::UniqueFile file(std::fopen(m_TempFileName.c_str(), "wb"));
-    if (file == nullptr) {
+    if (!m_TexPool.TempFile().Create()) {
         VYR_LOG_ERR("VYR ErrMsg: CVYR->CreateTempFile() => Can't create the temporary file!");
         return false;
     }
-    // Little-endian words, as every target stores them.
-    const uint32_t head[2] = {m_FileFormat, m_FileVersion};
-    if (std::fwrite(head, sizeof head, 1, file.get()) != 1 || std::fflush(file.get()) != 0) {
-        VYR_LOG_ERR("VYR ErrMsg: CVYR->CreateTempFile() => Can't write the temporary file!");
-        return false;
-    }
     return true;
+}
+
+void CVYR::ReleasePools() {
+    m_GeomPool.Clear();
+    m_TexPool.Clear();
+    m_SpecularMapPool.Clear();
+    m_SoundPool.Reset("VYR ErrMsg: CVYR->~CVYR() => Delete sound temporary file failed.\n");
+    m_NextGeomID = 0;
+    m_NextTexID = 0;
 }
 
 void CVYR::MakeCurrent() {

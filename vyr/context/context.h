@@ -8,16 +8,24 @@
 #include <span>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "vyr/context/enums.h"
+#include "vyr/context/geometry_pool.h"
 #include "vyr/context/gl_state_save.h"
+#include "vyr/context/height_map_pool.h"
+#include "vyr/context/hmap_occluder_sections.h"
 #include "vyr/context/id_mapping.h"
 #include "vyr/context/node_registry.h"
+#include "vyr/context/occluders.h"
+#include "vyr/context/pool_sections.h"
 #include "vyr/context/program_set.h"
 #include "vyr/context/scene_file_format.h"
 #include "vyr/context/scene_sections.h"
-#include "vyr/context/sound.h"
+#include "vyr/context/sound_registry.h"
+#include "vyr/context/specular_maps.h"
+#include "vyr/context/texture_pool.h"
 #include "vyr/context/trans_shapes.h"
 #include "vyr/math/matrix_stack.h"
 #include "vyr/math/types.h"
@@ -29,6 +37,7 @@ namespace vyr {
 
 class CVYRLight;
 class CVYRShape;
+struct TEX_DESC;
 
 // The scene context: the root node of its scene and the owner of everything the nodes share
 // (registry, pools, height maps, programs, matrices, the frame state). The newest context is the
@@ -90,6 +99,102 @@ public:
     int32_t GetMaxGeometryID() const { return m_NextGeomID - 1; }
     int32_t GetMaxTextureID() const { return m_NextTexID - 1; }
 
+    // ---- Geometry pool: geometry_access.cpp -----------------------------------------------------
+    // Thin forwards to m_GeomPool (geometry_pool.h) and the preparation (geometry_preparation.h).
+    int32_t FindIdxFromGeomPool(int32_t id) const { return m_GeomPool.FindIdx(id); }
+    int32_t GetIDFromGeomPool(int32_t index) const { return m_GeomPool.GetID(index); }
+    GLuint GetVBFromGeomPool(int32_t index) const { return m_GeomPool.GetVB(index); }
+    GLuint GetIBFromGeomPool(int32_t index) const { return m_GeomPool.GetIB(index); }
+    // A copy sharing the unit's arrays; false outside the pool, with a warning unless a scene
+    // file is being read.
+    bool GetGeomUnitFromGeomPool(int32_t index, GEOMETRY_UNIT& out) const;
+    bool SetGeomUnitToGeomPool(int32_t index, GEOMETRY_UNIT unit) {
+        return m_GeomPool.SetUnit(index, std::move(unit));
+    }
+    bool AddGeomUnitRef(int32_t id) { return m_GeomPool.AddRef(id); }
+    bool RemoveGeomUnit(int32_t id) { return m_GeomPool.Remove(id); }
+    // Prepares and appends the unit: its pool index, -1 for an unsound unit.
+    int32_t RegisterGeomUnit(GEOMETRY_UNIT unit) { return m_GeomPool.Register(std::move(unit)); }
+    bool CreateGLGeomRes(GEOMETRY_UNIT& unit) const;
+    static HVYRRET ProcessGeomForShadowVolume(GEOMETRY_UNIT& unit);
+    static void BuildNormals(GEOMETRY_UNIT& unit);
+    static void CalculatePlane(GEOMETRY_UNIT& unit);
+    static bool SearchEdges(GEOMETRY_UNIT& unit);
+    // The unit at the index subdivided to the level; when its level changed, every mesh of the
+    // unit's ID takes the new level as its subdivide factor.
+    HVYRRET ProcessGeomForSubdivide(int32_t index, int32_t level);
+    // What the pool's GL work may use of this device.
+    GeometryDevice GeomDevice() const { return {m_bSupportVAO, m_bSupportUIntIndex}; }
+
+    // ---- Texture pool: texture_access.cpp -------------------------------------------------------
+    // Thin forwards to m_TexPool (texture_pool.h) and its temporary file.
+    int32_t FindIdxFromTexPool(int32_t id) const { return m_TexPool.FindIdx(id); }
+    int32_t FindIdxFromTexPool(const std::string& name) const { return m_TexPool.FindIdx(name); }
+    int32_t GetIDFromTexPool(int32_t index) const { return m_TexPool.GetID(index); }
+    GLuint GetGLTexIDFromTexPool(int32_t index) const { return m_TexPool.GetGLTex(index); }
+    std::string GetTexFileNameFromTexPool(int32_t index) const {
+        return m_TexPool.GetFileName(index);
+    }
+    // -1, with a message, outside the pool.
+    int32_t GetTexOffsetInTempFile(int32_t index) const;
+    bool AddTexUnitRef(int32_t id) { return m_TexPool.AddRef(id); }
+    bool RemoveTexUnit(int32_t id) { return m_TexPool.Remove(id); }
+    // An image by name: from the file at the path (offset < 0) or from the temporary file's
+    // record at the offset. The bytes form decodes the image given. Both add a unit with one
+    // reference and point desc at it; false, desc untouched, when the image is refused.
+    bool RegisterTexture(const std::string& name, TEX_DESC& desc, int32_t offset);
+    bool RegisterTexture(const std::string& name, const uint8_t* data, uint32_t size,
+                         TEX_DESC& desc);
+    // Decodes the bytes by unit.FileType into unit.GLTex.
+    bool LoadTextureFromMem(const uint8_t* data, int32_t length, TEX_UNIT& unit);
+    // A record appended to the texture temporary file: its offset, -1 when it failed.
+    int32_t AddOriginTextureFileIntoTmpFile(const std::string& path) const {
+        return m_TexPool.TempFile().AppendFile(path);
+    }
+    int32_t AddOriginTextureFileIntoTmpFile(const uint8_t* data, int32_t length) const;
+    // The record at the offset; false when there is none whole there.
+    bool GetSourceTextureFromTmpFile(int64_t offset, std::vector<uint8_t>& bytes) const {
+        return m_TexPool.TempFile().Read(offset, bytes);
+    }
+    // After the GL context was lost: every texture made again from the temporary file.
+    bool ReloadTexture() { return m_TexPool.Reload(TexPixel()); }
+    // The program and limit that fit images into textures.
+    TexPixelProgram TexPixel();
+
+    int32_t RegisterSpecularMap(float exponent) { return m_SpecularMapPool.Register(exponent); }
+    GLuint GetTexIDFromSpecularMapPool(int32_t index) const {
+        return m_SpecularMapPool.GetTexture(index);
+    }
+    static GLuint CreateSpecularMap(float exponent) {
+        return SpecularMapPool::CreateSpecularMap(exponent);
+    }
+
+    // ---- Sounds: sound_registry.h ---------------------------------------------------------------
+    bool RegisterSound(SOUND_DESC& desc, CVYRNode* node) {
+        return vyr::RegisterSound(m_SoundPool, desc, node);
+    }
+    bool RemoveSound(SOUND_DESC& desc, CVYRNode* node) {
+        return vyr::RemoveSound(m_SoundPool, desc, node);
+    }
+    static void PlaySoundEffect(SOUND_DESC& desc) { vyr::PlaySoundEffect(desc); }
+    bool RegisterSoundFile(SOUND_DESC& desc) { return m_SoundPool.RegisterFile(desc); }
+    bool RemoveSoundFile(const SOUND_DESC& desc) { return m_SoundPool.RemoveFile(desc); }
+
+    // ---- Pool sections: geometry_access.cpp -----------------------------------------------------
+    // Installs the scene file's pool section over this context's pools (Init does it).
+    void InstallPoolSections();
+    // The marks of the save in progress, one per pool index; null while other sections stand in.
+    std::vector<uint8_t>* GeomSaveMarks() {
+        return m_pPoolSections != nullptr ? &m_pPoolSections->m_bGeomSaved : nullptr;
+    }
+    std::vector<uint8_t>* TexSaveMarks() {
+        return m_pPoolSections != nullptr ? &m_pPoolSections->m_bTexSaved : nullptr;
+    }
+    // The program that fits images into textures as Init found it; none before.
+    TexPixelProgram TexPixelForMeshes() const {
+        return m_pPoolSections != nullptr ? m_pPoolSections->m_TexPixel : TexPixelProgram{};
+    }
+
     // ---- Matrices and camera: camera.cpp -------------------------------------------------------
     void SetProjMat(D3DXMATRIX projection, bool flag);
     D3DXMATRIX GetProjMat() const { return m_ProjMat; }
@@ -140,6 +245,14 @@ public:
     // context's own are installed).
     SceneSections& Sections() { return *m_pSceneSections; }
     void SetSceneSections(std::unique_ptr<SceneSections> sections);
+
+    // ---- Point clouds: pcd_load.cpp ------------------------------------------------------------
+    // A point-cloud node from an ASCII PCD file, added to parent when given (else the caller
+    // owns it); the second argument has no effect. The whole file is read and judged first: a
+    // refused file (unreadable, binary, no readable point) and a refused call (no Init, a load
+    // running) return null and leave the scene as it was. Otherwise, unless merge, the scene is
+    // replaced by the cloud.
+    CVYRNode* LoadPCDFile(const std::string& path, bool option, bool merge, CVYRNode* parent);
 
     // ---- Scene-file icon: icon.cpp -------------------------------------------------------------
     // The icon's descriptor and bytes; the file's position is the same afterwards. False, with a
@@ -242,6 +355,94 @@ public:
     // pools, height maps and occluders, the programs. The context is left uninitialised.
     bool DeleteDeviceObjects() override;
 
+    // ---- Height maps: context_height_maps.cpp (the pool: height_map_pool.h) ------------------
+    // Refusals while a scene file loads, and unknown IDs of the field accessors, are reported on
+    // standard output; other unknown IDs answer false silently.
+    // 128 default height maps with IDs 0 to 127.
+    bool HMap_ClearHMapPool();
+    int32_t HMap_GetIdxByID(int32_t id) const;
+    // The lowest empty height map, reset to the defaults; -1 when none is empty.
+    int32_t HMap_FindEmptyHMap();
+    bool HMap_ClearHMap(int32_t id);
+    // The ID the last merge load gave to the file's height map, or -1.
+    int32_t HMap_GetNewHMapID(int32_t fileID) const;
+    bool HMap_IsPoolEmpty() const;
+    // Some height map has members; false while loading.
+    bool HMap_IncludeValidData() const;
+    // Appends the node list to desc's.
+    bool HMap_GetDesc(int32_t id, HMAP_DESC* desc) const;
+    bool HMap_GetAllDesc(std::vector<HMAP_DESC>& out) const;
+    // Takes bShown, GridColor and GridUpOffset.
+    bool HMap_SetDesc(int32_t id, const HMAP_DESC& desc);
+    bool HMap_Show(int32_t id, bool show, float upOffset, D3DXCOLOR color);
+    // The grid is never drawn.
+    bool HMap_Render() { return true; }
+    // A node joins at most one height map, and none while an ancestor is in one; it replaces its
+    // listed descendants. The heights are discarded.
+    bool HMap_AddNode(int32_t id, CVYRNode* node);
+    // Every node is tried; true when all joined.
+    bool HMap_AddNode(int32_t id, const std::vector<CVYRNode*>& nodes);
+    bool HMap_RemoveNode(CVYRNode* node);
+    bool HMap_RemoveNode(const std::vector<CVYRNode*>& nodes);
+    // *id: the last height map in slot order that lists the node.
+    bool HMap_IsNodeInHMapPool(const CVYRNode* node, int32_t* id) const;
+    bool HMap_IsNodeInHMap(int32_t id, const CVYRNode* node) const;
+    // Appends the member IDs.
+    bool HMap_GetNodeList(int32_t id, std::vector<uint32_t>& ids) const;
+    // Members and heights go; the members keep their m_InsideHMapID.
+    bool HMap_ClearData(int32_t id);
+    // Bilinear, world units; false outside the grid and without heights that fill it.
+    bool HMap_GetHeight(int32_t id, float& height, float x, float z) const;
+    // Drops the members that no longer resolve; nothing while loading.
+    void HMap_VerifyNodeList(int32_t slot);
+    // One field each; the setters leave generated heights in place.
+    bool HMap_GetStartPoint(int32_t id, D3DXVECTOR3* out);
+    bool HMap_GetHorizontalUnitLength(int32_t id, float* out);
+    bool HMap_SetHorizontalUnitLength(int32_t id, float value);
+    bool HMap_GetVerticalUnitLength(int32_t id, float* out);
+    bool HMap_SetVerticalUnitLength(int32_t id, float value);
+    bool HMap_GetHorizontalVertices(int32_t id, int32_t* out);
+    bool HMap_SetHorizontalVertices(int32_t id, int32_t value);
+    bool HMap_GetVerticalVertices(int32_t id, int32_t* out);
+    bool HMap_SetVerticalVertices(int32_t id, int32_t value);
+    bool HMap_GetListSize(int32_t id, int32_t* out);
+    bool HMap_SetGridUpOffset(int32_t id, float value);
+    bool HMap_GetGridUpOffset(int32_t id, float* out);
+    bool HMap_SetGridColor(int32_t id, D3DXCOLOR color);
+    bool HMap_GetGridColor(int32_t id, D3DXCOLOR* out);
+    // Generated heights that fill the grid.
+    bool HMap_IsDataGenerated(int32_t id);
+    bool HMap_IsShown(int32_t id);
+    bool HMap_IsHMapEmpty(int32_t id);
+    // filter 0 all, 1 the empty, 2 the occupied height maps; appends their IDs.
+    void HMap_GetHMapIDList(std::vector<int32_t>& out, int32_t filter) const;
+
+    // ---- Occluders: context_occluders.cpp (the list: occluders.h) ------------------------------
+    // The frame's list: the units of shown, opaque nodes with the camera in front of their plane
+    // and their box in view, nearest first. Its size.
+    uint32_t BuildOccluderList();
+    // Drops the units whose node is gone; nothing while loading.
+    void VerifyOccluderList();
+    // Occluders come from scene files alone: adding does nothing.
+    bool AddOccluder(CVYRNode* /*node*/) { return true; }
+    bool AddOccluder(int32_t /*nodeID*/) { return true; }
+    bool AddOccluder(CVYRNode* /*node*/, std::vector<D3DXVECTOR3>& /*outline*/,
+                     std::vector<std::vector<D3DXVECTOR3>>& /*inner*/) {
+        return true;
+    }
+    bool AddOccluder(int32_t /*nodeID*/, std::vector<D3DXVECTOR3>& /*outline*/,
+                     std::vector<std::vector<D3DXVECTOR3>>& /*inner*/) {
+        return true;
+    }
+    // The node's first unit goes and its m_bOccluder is cleared.
+    bool RemoveOccluder(CVYRNode* node);
+    // False for an ID that resolves to no node.
+    bool RemoveOccluder(int32_t nodeID);
+    bool RemoveAllOccluders();
+    // The first unit goes and is added again, which adds nothing; false without a unit.
+    bool UpdateOccluder(int32_t nodeID);
+    bool UpdateOccluder(CVYRNode* node);
+
     // ---- Pick ray: pick_ray.cpp ----------------------------------------------------------------
     // The world-space ray through a point of the view, given in pixels from the view's top-left
     // corner, with the view's size in pixels (the host's viewport may be another). The origin
@@ -262,7 +463,13 @@ public:
     std::string m_TempPath;
     std::string m_TempFileName;  // the texture temporary file
     std::vector<std::string> m_ErrList;
-    int32_t m_SoundTempSerial = 2007;
+
+    // Pools. GL names in them are deleted with the device objects, while GL is current.
+    GeometryPool m_GeomPool;
+    TexturePool m_TexPool;
+    SpecularMapPool m_SpecularMapPool;
+    // The sound files of key sounds and the registrations that use them.
+    SoundPool m_SoundPool;
 
     // GL capabilities, filled by Init.
     std::string m_GLExtensions;
@@ -345,6 +552,14 @@ public:
     // The height map that receives an older file's height-map records (tags 22 to 30).
     int32_t m_LegacyHMapID = -1;
 
+    // Height maps and occluders.
+    HeightMapPool m_HMapPool;
+    bool m_bHMapDataValid = false;  // some height map has members, asked once per frame
+    OccluderList m_OccluderList;
+    std::vector<OCCLUDER_UNIT> m_FrameOccluderList;  // copies, rebuilt at each frame start
+    // What the scene file holds of them; the pool sections hand these parts to it.
+    HMapOccluderSections m_HMapSections{*this};
+
     // Per-frame render state.
     std::vector<CVYRLight*> m_CurLightList;
     std::vector<NODE_INFO> m_ReportedLights;
@@ -399,6 +614,8 @@ public:
     bool m_bPickViewTest = false;
 
 private:
+    // Prints the refusal of an operation while a scene file loads (context_height_maps.cpp).
+    bool RefusedWhileLoading(const char* operation) const;
     static constexpr size_t kMaxReportedErrors = 256;
 
     // Starting values of the matrices and the matrix stack.
@@ -409,8 +626,11 @@ private:
     // One builder of the program set (programs.cpp).
     bool BuildProgram(ProgramSlot slot);
     void RemoveTempSoundFiles() const;
+    // Empties every pool with its GL objects, while GL is current (context.cpp).
+    void ReleasePools();
 
     std::unique_ptr<SceneSections> m_pSceneSections = std::make_unique<SkippedSections>();
+    PoolSections* m_pPoolSections = nullptr;  // the installed sections when they are these
 
     std::unordered_set<std::string> m_ErrSeen;
     size_t m_ErrDropped = 0;  // distinct messages beyond what is kept

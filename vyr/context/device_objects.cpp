@@ -11,8 +11,7 @@ bool CVYR::DeleteDeviceObjects() {
     }
     // Pools, occluders and height maps, with their GL objects and temporary sound copies.
     Sections().ResetForReplacingLoad();
-    m_NextGeomID = 0;
-    m_NextTexID = 0;
+    ReleasePools();
     m_Programs.Clear();
     m_TransShapes.Clear();
     m_bInitialized = false;

@@ -122,6 +122,7 @@ void CVYR::RestoreGLStates() {
 
 void CVYR::RenderBegin() {
     m_TriangleCount = 0;
+    m_bHMapDataValid = HMap_IncludeValidData();
     m_CurLightList.clear();
     ResetSceneGraphInitState();
     m_ReflectionCount = 0;
@@ -129,6 +130,9 @@ void CVYR::RenderBegin() {
     m_bCameraChanged = !VYR_CompareMatrix(m_PrevCameraMat, m_CameraMat, 0.01f);
     m_PrevCameraMat = m_CameraMat;
     RecalculateBound();
+    if (m_bOccluderClip) {
+        BuildOccluderList();
+    }
 }
 
 void CVYR::RenderEnd() {

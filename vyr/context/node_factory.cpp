@@ -5,6 +5,7 @@
 #include "vyr/node/node_type.h"
 #include "vyr/types/light.h"
 #include "vyr/types/object.h"
+#include "vyr/types/points.h"
 #include "vyr/types/shape.h"
 
 namespace vyr {
@@ -20,6 +21,7 @@ CVYRNode* VYR_CreateNewNode(int32_t code) {
         case NodeType::Node: return new CVYRNode();
         case NodeType::Object: return new CVYRObj();
         case NodeType::Shape: return new CVYRShape();
+        case NodeType::Points: return new CVYRPoints();
         default: return nullptr;
     }
     // NOLINTEND(cppcoreguidelines-owning-memory)

@@ -7,6 +7,7 @@ void PoolSections::ResetForReplacingLoad() {
     m_Textures.Clear();
     m_Sounds.Reset(
         "VYR ErrMsg: CVYR->LoadSceneGraphFile() => Delete sound temporary file failed.\n");
+    HMaps().ResetForReplacingLoad();
 }
 
 void PoolSections::BeginSave() {
@@ -14,8 +15,14 @@ void PoolSections::BeginSave() {
     m_bTexSaved.assign(m_Textures.Size(), 0);
 }
 
-io::RecordResult PoolSections::LoadPoolRecord(io::Reader& reader, PoolTag tag, int32_t /*size*/,
+io::RecordResult PoolSections::LoadPoolRecord(io::Reader& reader, PoolTag tag, int32_t size,
                                               const PoolLoad& load) {
+    // A tagged record that claims more than the file holds is damaged, whatever its payload
+    // reads. The heads of the older fixed form carry no size to trust.
+    if (load.fileVersion > kVersionOfFixedPools &&
+        (size < 0 || static_cast<uint64_t>(size) > reader.Remaining())) {
+        return io::RecordResult::Failed;
+    }
     bool ok = false;
     switch (tag) {
         case PoolTag::Geometry: ok = m_Geometry.Load(reader, load, m_Device); break;

@@ -12,35 +12,38 @@
 namespace vyr {
 
 // The scene file's pool section read into and written from the context's geometry, texture and
-// sound pools. Height maps and occluders are read by their layout and dropped until they have
-// pools of their own.
+// sound pools; the height maps and occluders are handed on.
 class PoolSections final : public SceneSections {
 public:
     PoolSections(GeometryPool& geometry, TexturePool& textures, SoundPool& sounds)
         : m_Geometry(geometry), m_Textures(textures), m_Sounds(sounds) {}
 
+    // The height maps and occluders go to these sections (the context's own) once handed over;
+    // until then they are read by their layout and dropped.
+    void SetHMapSections(SceneSections* sections) { m_pHMaps = sections; }
+
     void ResetForReplacingLoad() override;
-    int32_t FindEmptyHMap() const override { return m_Skipped.FindEmptyHMap(); }
-    bool IsHMapEmpty(int32_t id) const override { return m_Skipped.IsHMapEmpty(id); }
+    int32_t FindEmptyHMap() const override { return HMaps().FindEmptyHMap(); }
+    bool IsHMapEmpty(int32_t id) const override { return HMaps().IsHMapEmpty(id); }
     bool IsNodeInHMap(int32_t id, uint32_t nodeID) const override {
-        return m_Skipped.IsNodeInHMap(id, nodeID);
+        return HMaps().IsNodeInHMap(id, nodeID);
     }
-    int32_t GetNewHMapID(int32_t fileID) const override { return m_Skipped.GetNewHMapID(fileID); }
+    int32_t GetNewHMapID(int32_t fileID) const override { return HMaps().GetNewHMapID(fileID); }
     void RemoveSound(SOUND_DESC& sound) override { m_Sounds.RemoveFile(sound); }
     void BeginSave() override;
 
     bool LoadHMapSection(io::Reader& reader, bool merge) override {
-        return m_Skipped.LoadHMapSection(reader, merge);
+        return HMaps().LoadHMapSection(reader, merge);
     }
-    bool SaveHMapSection(io::Writer& writer) override { return m_Skipped.SaveHMapSection(writer); }
+    bool SaveHMapSection(io::Writer& writer) override { return HMaps().SaveHMapSection(writer); }
     bool LoadLegacyHMapRecord(io::Reader& reader, RootTag tag, int32_t hmapID) override {
-        return m_Skipped.LoadLegacyHMapRecord(reader, tag, hmapID);
+        return HMaps().LoadLegacyHMapRecord(reader, tag, hmapID);
     }
     bool LoadOccluderSection(io::Reader& reader, int32_t size, bool merge, bool keep) override {
-        return m_Skipped.LoadOccluderSection(reader, size, merge, keep);
+        return HMaps().LoadOccluderSection(reader, size, merge, keep);
     }
     bool SaveOccluderSection(io::Writer& writer) override {
-        return m_Skipped.SaveOccluderSection(writer);
+        return HMaps().SaveOccluderSection(writer);
     }
 
     io::RecordResult LoadPoolRecord(io::Reader& reader, PoolTag tag, int32_t size,
@@ -60,6 +63,15 @@ private:
     TexturePool& m_Textures;
     SoundPool& m_Sounds;
     SkippedSections m_Skipped;
+    SceneSections* m_pHMaps = nullptr;
+    SceneSections& HMaps() {
+        if (m_pHMaps != nullptr) return *m_pHMaps;
+        return m_Skipped;
+    }
+    const SceneSections& HMaps() const {
+        if (m_pHMaps != nullptr) return *m_pHMaps;
+        return m_Skipped;
+    }
 };
 
 }  // namespace vyr

@@ -18,6 +18,7 @@
 #include "vyr/io/reader.h"
 #include "vyr/io/records.h"
 #include "vyr/io/writer.h"
+#include "vyr/node/key_editing.h"
 #include "vyr/util/log.h"
 #include "vyr/util/scoped_value.h"
 
@@ -330,12 +331,16 @@ bool CVYR::LoadSceneGraphFile(io::Reader& reader, bool merge, CVYRNode* parent, 
     }
     m_ChildCount = static_cast<int32_t>(GetChildListSize());
     ConnectNodeAndLight(this);
+    // The pool entries read from the file gain their references here.
+    CreateSoundObj(this);
     m_FileHeader = VYR_FILE_HEADER{};
     m_bBoundDirty = true;
     return true;
 }
 
 void CVYR::ResetStatusForNonMergeLoading() {
+    // The root's own keys belong to the scene that goes; their sounds leave the pool with them.
+    ClearKeyFrames(*this, &m_SoundPool, this);
     ReleaseChildren();
     m_ChildCount = 0;
     Sections().ResetForReplacingLoad();
@@ -349,6 +354,7 @@ void CVYR::ResetStatusForNonMergeLoading() {
 }
 
 void CVYR::SetSceneSections(std::unique_ptr<SceneSections> sections) {
+    m_pPoolSections = nullptr;
     m_pSceneSections =
         sections != nullptr ? std::move(sections) : std::make_unique<SkippedSections>();
 }

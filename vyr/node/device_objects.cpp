@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "vyr/context/context.h"
+#include "vyr/node/key_editing.h"
 #include "vyr/node/node.h"
 
 namespace vyr {
@@ -40,6 +41,8 @@ bool CVYRNode::DeleteDeviceObjects() {
     }
     ReleaseChildren();
     m_ChildCount = 0;
+    // The keys stay; their sounds go back to the pool they were registered with.
+    UnregisterKeySounds(*this, gpVYR != nullptr ? &gpVYR->m_SoundPool : nullptr, this);
     // The lights are not told: their entries for this node stop resolving and they drop them.
     m_LightList.clear();
     return true;

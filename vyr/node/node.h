@@ -8,7 +8,9 @@
 
 #include "vyr/gl/objects.h"
 #include "vyr/math/types.h"
+#include "vyr/node/animation.h"
 #include "vyr/node/enums.h"
+#include "vyr/node/key_frame.h"
 #include "vyr/node/node_info.h"
 #include "vyr/node/node_type.h"
 #include "vyr/node/screen_point.h"
@@ -31,7 +33,7 @@ class CVYRShape;
 // own subtree are named by NODE_INFO, never by pointer.
 //
 // The groups below name the source file under vyr/node/ that holds them.
-class CVYRNode {
+class CVYRNode : public AnimationState {
 public:
     using ChildList = std::vector<std::unique_ptr<CVYRNode>>;
 
@@ -116,7 +118,8 @@ public:
     virtual bool InvalidateDeviceObjects();
 
     // ---- Transforms: transforms.cpp ------------------------------------------------------------
-    // Until key frames exist the animated matrix is the local matrix.
+    // The local matrix; animated and while the clock runs, the key pose times it, advancing a
+    // playing animation once per frame (in key_frames.cpp).
     D3DXMATRIX* GetMatrix(D3DXMATRIX* out, bool animated);
     // This node's matrix times the animated matrices of its ancestors, nearest first.
     D3DXMATRIX* GetMatrixInWorldSpace(D3DXMATRIX* out, bool animated);
@@ -226,6 +229,15 @@ public:
     void EnableWaterShade(bool on, bool recursive);
     void SetWaterShadeScale(float scale, bool recursive);
 
+    // ---- Occluder role: occluder.cpp -----------------------------------------------------------
+    // recursive: also true when a descendant is an occluder.
+    bool IsOccluder(bool recursive) const;
+    // Switching off drops the node's occluder; switching on is refused for a node that is not
+    // flat. Refused while a scene file loads.
+    bool EnableOccluder(bool on);
+    // The context refreshes the occluder of every occluder node of the subtree.
+    void RefreshOccluder();
+
     // ---- Picking: picking.cpp -------------------------------------------------------------------
     // The nearest triangle of the subtree that a ray hits. `hits` receives the hit node, then,
     // unless onlyHit, its ancestors up to this node; it is appended to, never cleared. False,
@@ -251,6 +263,42 @@ public:
                                   const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c,
                                   float* t, float* u, float* v, bool twoSided);
 
+    // ---- Key frames and animation: key_frames.cpp ----------------------------------------------
+    // The machinery is in animation.h, key_editing.h and key_frame_file.h; these walk the subtree.
+    // true: the first argument extends an operation to the descendants.
+    bool PlayAnimation(bool recursive, _VYR_ANIMATION_START_POS start);
+    void StopAnimation(bool recursive, bool force);
+    void ResetAnimationState(bool recursive);
+    void ResetAnimation(bool recursive);
+    // t: clock in ms. The key transparency reaches the subtree.
+    D3DXMATRIX ComputeAniMatrix(int32_t t);
+    bool ComputeCurKeyFrame(int32_t t, CKeyFrame& out);
+    void SetKeyFrameTransparency(bool on, float alpha);
+    // scope: 0 the node, 1 and its descendants, 2 and its ancestors, 3 both, 4 the whole scene.
+    bool StopAtSpecificKeyFrameTime(int32_t time, int32_t scope);
+    bool DoesAnimationExist(bool recursive);
+    bool DoesAnimationPlay(bool recursive, bool countLooping);
+    void SetTrigger(bool on) { m_bTrigger = on; }
+    bool IsTriggerSet(bool recursive);
+    // The tap: starts the subtree's animation, or stops what plays that is not a loop.
+    bool Trigger(bool recursive);
+    CVYRNode* FindFirstAncestorTriggerNode();
+
+    bool SetKeyFrame(CKeyFrame key);
+    bool GetKeyFrame(CKeyFrame& key) const;
+    bool DelKeyFrame(int32_t time);
+    bool DoesKeyFrameExist(int32_t time) const;
+    bool RemoveAllKeyFrames(bool recursive);
+    bool CopyKeyFrameToNode(CVYRNode* target);
+    void DoubleKeyFrameSpeed(bool recursive);
+    void HalfKeyFrameSpeed(bool recursive);
+    bool SetInitFrameTime(int32_t time);
+    // Registers the key sounds of node and its subtree; after a scene file is loaded.
+    static bool CreateSoundObj(CVYRNode* node);
+    // The key-frame list file.
+    bool SaveKeyFrameList(const std::string& path);
+    bool LoadKeyFrameList(const std::string& path);
+
     // ---- Data ----------------------------------------------------------------------------------
     // Shadows (height-map and virtual-plane shadows), one of each per shadow slot.
     static constexpr int kShadowSlots = 10;
@@ -272,12 +320,8 @@ public:
     D3DXMATRIX m_VirtualShadowMatrix = Identity();
 
     // Run-time state.
-    bool m_bDisabled = false;    // a failed ID update: left out of rendering, bounds and picking
-    int32_t m_AniLastClock = 0;  // ms
-    bool m_bAniComputed = false;
-    bool m_bAniMatrixChanged = false;
-    int32_t m_AniStartDirection = 0;
-    int32_t m_BoundType = 0;  // bound style, read only while m_bShowBound
+    bool m_bDisabled = false;  // a failed ID update: left out of rendering, bounds and picking
+    int32_t m_BoundType = 0;   // bound style, read only while m_bShowBound
     float m_BoundWidth = 0.0f;
     bool m_bReflectionDirty = true;
     int32_t m_LocalLightsInRender = 0;
@@ -316,24 +360,11 @@ public:
     D3DXPLANE m_VirtualShadowPlane{0.0f, 1.0f, 0.0f, 0.0f};
     uint32_t m_ShadowColor = 0xFF000000;     // ARGB, shadow types 0 and 2
     uint32_t m_ShadowColorAlt = 0x00FFFFFF;  // ARGB, shadow type 3
-    D3DXMATRIX m_AniMatrix = Identity();
-    bool m_bAniPlaying = false;
-    bool m_bAniStartPending = true;
-    _VYR_ANIMATION_START_POS m_AniStartPos = _VYR_ANIMATION_START_POS::Current;
-    int32_t m_AniCurTime = 0;  // ms
-    int32_t m_AniPlayMode = 2;
-    int32_t m_AniDirection = 0;
-    int32_t m_AniInitTime = 0;  // ms
-    bool m_bKeyAlpha = false;
-    float m_KeyAlpha = 1.0f;
-    bool m_bTrigger = false;  // a tap starts or stops the animation
-    D3DXVECTOR3 m_AniPivot{0.0f, 0.0f, 0.0f};
     bool m_bVisible = true;
     bool m_bPickable = true;
     int32_t m_ShowMode = 0;
     uint32_t m_ShowColor = 0xFFFFFF40;  // ARGB
     float m_ShowWidth = 1.0f;
-    bool m_bAniMuteReports = false;
     bool m_bReflection = false;
     std::vector<NODE_INFO> m_ReflectList;  // nodes mirrored in this one
     float m_ReflectionFactor = 0.5f;
@@ -371,6 +402,8 @@ private:
     void NotifyLightsChanged();
     // Drops the light entries that no longer resolve, keeping the others' order.
     void PruneLightList();
+    // The four change reports of a new animation pose (key_frames.cpp).
+    void ReportAnimationChange();
 
     CVYRNode* m_pParent = nullptr;
     ChildList m_Children;

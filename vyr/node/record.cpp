@@ -8,6 +8,7 @@
 #include "vyr/io/reader.h"
 #include "vyr/io/records.h"
 #include "vyr/io/writer.h"
+#include "vyr/node/key_frame_file.h"
 #include "vyr/node/node.h"
 #include "vyr/node/record_tags.h"
 
@@ -128,7 +129,7 @@ void CVYRNode::DescribeRecords(Records& records) {
     records.Field(NodeTag::bPickable, m_bPickable);
     records.Field(NodeTag::bWaterShade, m_bWaterShade);
     records.Field(NodeTag::WaterShadeScale, m_WaterShadeScale);
-    // The key-frame list record (tag 49) belongs here, once the node holds its keys.
+    special([this](auto& r) { WriteKeyFrameListRecord(r.Out(), m_KeyFrames); });
     records.Field(NodeTag::AniMatrix, m_AniMatrix);
     records.Field(NodeTag::bAniPlaying, m_bAniPlaying);
     records.Field(NodeTag::bAniStartPending, m_bAniStartPending);
@@ -238,15 +239,9 @@ bool CVYRNode::LoadLocalData(io::Reader& reader) {
                 if (!reader.Read(m_VirtualShadowLightDir)) return RecordResult::Failed;
                 m_ShadowVector53 = m_VirtualShadowLightDir;
                 return RecordResult::Read;
-            case NodeTag::KeyFrames:
-                // Key frames are not held by the node yet: the record is passed over.
-                return RecordResult::Unknown;
-            case NodeTag::OldKeyFrames: {
-                int32_t count = 0;
-                constexpr size_t kOldKeyBytes = 56;
-                return result(reader.ReadCount(count, kOldKeyBytes) &&
-                              reader.Skip(static_cast<size_t>(count) * kOldKeyBytes));
-            }
+            case NodeTag::KeyFrames: return result(ReadKeyFrameListRecord(reader, m_KeyFrames));
+            case NodeTag::OldKeyFrames:
+                return result(ReadOldKeyFrameListRecord(reader, m_KeyFrames));
             case NodeTag::ReflectList:
                 m_ReflectList.clear();
                 return result(ReadIDList(reader, m_ReflectList));

@@ -38,11 +38,6 @@ D3DXMATRIX CameraMatrix() {
 
 }  // namespace
 
-D3DXMATRIX* CVYRNode::GetMatrix(D3DXMATRIX* out, bool /*animated*/) {
-    *out = m_LocalMatrix;
-    return out;
-}
-
 D3DXMATRIX* CVYRNode::GetMatrixInWorldSpace(D3DXMATRIX* out, bool animated) {
     GetMatrix(out, animated);
     for (CVYRNode* up = m_pParent; up != nullptr; up = up->m_pParent) {

@@ -1,9 +1,19 @@
 #include "vyr/types/mesh_pools.h"
 
+#include "vyr/context/context.h"
+
 namespace vyr {
 
-MeshPools& VYR_MeshPools() {
-    static MeshPools pools;
+MeshPools VYR_MeshPools() {
+    MeshPools pools;
+    if (gpVYR == nullptr) {
+        return pools;
+    }
+    pools.geometry = &gpVYR->m_GeomPool;
+    pools.textures = &gpVYR->m_TexPool;
+    pools.texPixel = gpVYR->TexPixelForMeshes();
+    pools.geometryUsage = gpVYR->GeomSaveMarks();
+    pools.textureUsage = gpVYR->TexSaveMarks();
     return pools;
 }
 

@@ -11,8 +11,9 @@ namespace vyr {
 
 // The pools of the current scene context as the mesh nodes reach them: the geometry pool, the
 // texture pool (with its temporary file), the program that fits images into textures, and the
-// usage tables in which a saver marks the entries a file needs (one mark per pool index). The
-// context installs its own; a missing pool reads as an empty one.
+// marks in which a saver notes the entries a file needs (one per pool index). Without a current
+// context every pointer is null; the marks are null until the context's pool sections are
+// installed (Init does it).
 struct MeshPools {
     GeometryPool* geometry = nullptr;
     TexturePool* textures = nullptr;
@@ -21,8 +22,8 @@ struct MeshPools {
     std::vector<uint8_t>* textureUsage = nullptr;
 };
 
-// The installed pools; all null until some are installed.
-MeshPools& VYR_MeshPools();
+// The current context's pools, looked up afresh on each call.
+MeshPools VYR_MeshPools();
 
 // Marks a pool index in a usage table, growing it as needed; nothing for a null table.
 void VYR_MarkUsage(std::vector<uint8_t>* usage, int32_t index);

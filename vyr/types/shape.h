@@ -11,6 +11,7 @@
 #include "vyr/node/node.h"
 #include "vyr/types/light_block.h"
 #include "vyr/types/shape_desc.h"
+#include "vyr/types/shape_render.h"
 #include "vyr/util/bound_box.h"
 
 namespace vyr {
@@ -206,6 +207,53 @@ public:
     // otherwise every triangle must lie wholly inside. A hidden mesh returns !partial and is not
     // appended.
     bool FenceSelect(std::vector<CVYRNode*>& selected, bool unused, bool partial);
+
+    // ---- Rendering: shape_render.cpp, shape_render_draw.cpp
+    // -------------------------------------- Per pass: opaque meshes draw in the main pass,
+    // transparent ones (blended, or with key alpha) and those without geometry are queued for the
+    // deferred pass; pass 4 draws casters flat. Always true.
+    bool InternalRender() override;
+    // Refreshes the cached pool indices and the validity flags (true for slots not in use).
+    virtual void VerifyRenderSource();
+    // The GL buffers of the unit, or of its subdivided set at that level (made on demand). False,
+    // nothing written, without a unit; false, written, when subdivision failed or there is no
+    // vertex buffer.
+    virtual bool GetGeomInfo(unsigned& vao, unsigned& vbo, unsigned& ibo, int& fvf,
+                             int& glIndexType, int& triCount, bool subdivided, int factor);
+    bool GetGeomInfo(GEOM_DRAW_INFO& out, bool subdivided, int factor);
+    // The draw in the current pass, under the node's world matrix on the stack top: lights,
+    // billboard and mirror matrices, the stencil marks of height-map areas and highlights.
+    bool RenderShape() override;
+    // Passes 3 and 7 are never run.
+    bool RenderShadowVolume() { return true; }
+    bool RenderLightPortal() { return true; }
+    // m_BillboardMatrix for the current camera; false for a mesh that is no billboard.
+    bool CalculateBillboard();
+    // The turn about the world box's centre that faces the mesh toward the shadow's light.
+    D3DXMATRIX GenerateFaceToLightMat();
+    // Matrix x Scaling x RotationZ x Translation of the slot; texture2D moves the translation
+    // into the third row, for (u, v, 1). Clears the slot's dirty mark.
+    static D3DXMATRIX& GetTexMatrix(TEX_DESC& desc, D3DXMATRIX& out, bool texture2D);
+    bool RenderNormalShape();
+    // One of the five mesh programs, by the sources that are usable; a program that did not
+    // link draws nothing.
+    bool RenderNormalShapeForDx9();
+    // Pass 4: the mesh in the shadow colour into its caster's shadow texture.
+    bool RenderHMapShadowShape();
+    bool RenderBumpShape() { return true; }
+    void SetBumpEffectRenderState() {}
+
+    // ---- Active lights: shape_lights.cpp --------------------------------------------------------
+    // m_ActiveLights from the context's current-light list under the stack top (the mesh's world
+    // matrix): point and spot lights within range, strongest first, then directional ones in
+    // order of meeting; a flat mesh only from its front. False, the list empty, without lights.
+    bool BuildActiveLightList();
+    // Rebuilds the list when marked; the number of entries up to the context's limit.
+    int ActivateLight();
+    int InactivateLight() const;
+    std::vector<unsigned int> GetActiveLightsList() const;
+    // Drops the light map and marks it and the active lights for rebuilding.
+    void ReportLightChanged() override;
 
     // ---- Data ----------------------------------------------------------------------------------
     int32_t m_SpecularMapID = -1;   // specular lookup texture made for this material's power

@@ -24,7 +24,9 @@ std::filesystem::path makeFolder() {
 }  // namespace
 
 HeadlessHost::HeadlessHost(int width, int height)
-    : m_Gl(width, height), m_Folder(makeFolder()), m_Audio(std::make_shared<RecordingAudioEngine>()) {
+    : m_Gl(width, height),
+      m_Folder(makeFolder()),
+      m_Audio(std::make_shared<RecordingAudioEngine>()) {
     platform::SetAssets(std::make_shared<platform::FolderAssets>(
         std::vector<std::filesystem::path>{m_Folder}, m_Folder));
     platform::SetAudio(m_Audio);

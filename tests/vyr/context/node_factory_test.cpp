@@ -55,8 +55,8 @@ TEST_F(NodeFactoryTest, MakesARegisteredNodeOfTheClassOfEachCode) {
 }
 
 TEST_F(NodeFactoryTest, CodesWithoutAClassMakeNothing) {
-    // 5 to 8 and 11 name classes that do not exist yet.
-    for (const int32_t code : {-1, 5, 6, 7, 8, 9, 10, 11, 12, 1000}) {
+    // 5 to 8 name classes that do not exist yet.
+    for (const int32_t code : {-1, 5, 6, 7, 8, 9, 10, 12, 1000}) {
         EXPECT_EQ(VYR_CreateNewNode(code), nullptr) << code;
     }
     EXPECT_TRUE(VYR_VerifyClass(nullptr, 2));

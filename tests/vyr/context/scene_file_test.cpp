@@ -305,8 +305,11 @@ TEST_F(SceneFileTest, SavingWritesTheHeaderAndTheTreeBreadthFirst) {
     EXPECT_EQ(header.dwWord20, 1U);
     EXPECT_EQ(header.fUserValue, 2.5f);
     EXPECT_EQ(header.bIcon, 0);
-    // Without pools the geometry offset names the end record.
-    EXPECT_EQ(header.dwGeomOffset, first.size() - 8 - 560);
+    // Empty pools write their three records of 12 bytes (geometry, textures, sounds) before the
+    // end record; the offsets name the first two.
+    constexpr size_t kEmptyPoolRecord = 12;
+    EXPECT_EQ(header.dwGeomOffset, first.size() - 8 - 3 * kEmptyPoolRecord - 560);
+    EXPECT_EQ(header.dwTexOffset, header.dwGeomOffset + kEmptyPoolRecord);
     // The first node is the root, type word 0.
     int32_t type = -1;
     std::memcpy(&type, first.data() + 560, 4);

@@ -15,7 +15,6 @@
 #include "vyr/context/context.h"
 #include "vyr/context/geometry_pool.h"
 #include "vyr/context/texture_pool.h"
-#include "vyr/types/mesh_pools.h"
 #include "vyr/types/shape.h"
 
 namespace test {
@@ -40,26 +39,14 @@ inline std::vector<unsigned> SquareIndices() {
     return {0, 1, 2, 0, 2, 3};
 }
 
-// A scene context on a GL context, with geometry and texture pools installed for the meshes
-// and the texture temporary file in a scratch folder.
+// A scene context on a GL context, with its pool sections installed for the meshes and the
+// texture temporary file in a scratch folder.
 class MeshTest : public ::testing::Test {
 protected:
     MeshTest() {
         m_Textures.TempFile().SetPath((m_Folder / "textures.tmp").string(), 0x01000399, 0x0009002C);
         EXPECT_TRUE(m_Textures.TempFile().Create());
-        vyr::MeshPools& pools = vyr::VYR_MeshPools();
-        pools.geometry = &m_Geometry;
-        pools.textures = &m_Textures;
-        pools.geometryUsage = &m_GeometryUsage;
-        pools.textureUsage = &m_TextureUsage;
-        m_Context = std::make_unique<vyr::CVYR>();
-    }
-    ~MeshTest() override {
-        // The nodes give their references back before the pools go.
-        m_Context.reset();
-        m_Geometry.Clear();
-        m_Textures.Clear();
-        vyr::VYR_MeshPools() = vyr::MeshPools();
+        m_Context->InstallPoolSections();
     }
 
     vyr::CVYR& Context() { return *m_Context; }
@@ -81,11 +68,10 @@ protected:
     GlContext m_Gl;
     CapturedLog m_Log;
     ScratchFolder m_Folder;
-    vyr::GeometryPool m_Geometry;
-    vyr::TexturePool m_Textures;
-    std::vector<uint8_t> m_GeometryUsage;
-    std::vector<uint8_t> m_TextureUsage;
-    std::unique_ptr<vyr::CVYR> m_Context;
+    // The context empties its pools, with their GL objects, while the GL context still stands.
+    std::unique_ptr<vyr::CVYR> m_Context = std::make_unique<vyr::CVYR>();
+    vyr::GeometryPool& m_Geometry = m_Context->m_GeomPool;
+    vyr::TexturePool& m_Textures = m_Context->m_TexPool;
 };
 
 // An uncompressed 2 x 2 TGA of one colour.

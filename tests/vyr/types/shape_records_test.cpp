@@ -92,8 +92,9 @@ TEST_F(MeshRecordTest, ListSurvivesARoundTrip) {
     shape->m_Material.Power = 33.0f;
     const std::vector<uint8_t> bytes = SaveList(*shape);
     // The saver marked the unit the file needs.
-    ASSERT_GT(m_GeometryUsage.size(), static_cast<size_t>(shape->m_GeomPoolIdx));
-    EXPECT_EQ(m_GeometryUsage[static_cast<size_t>(shape->m_GeomPoolIdx)], 1);
+    const std::vector<uint8_t>& usage = *Context().GeomSaveMarks();
+    ASSERT_GT(usage.size(), static_cast<size_t>(shape->m_GeomPoolIdx));
+    EXPECT_EQ(usage[static_cast<size_t>(shape->m_GeomPoolIdx)], 1);
 
     CVYRShape copy;
     ASSERT_TRUE(LoadList(copy, bytes));

@@ -1,0 +1,138 @@
+#include "vyr/types/points.h"
+
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "vyr/context/context.h"
+#include "vyr/gl/objects.h"
+#include "vyr/gl/state.h"
+#include "vyr/gl/vertex_format.h"
+#include "vyr/types/mesh_pools.h"
+#include "vyr/util/gl_error.h"
+#include "vyr/util/log.h"
+
+namespace vyr {
+
+CVYRPoints::CVYRPoints() {
+    SetInitValue();
+}
+
+CVYRPoints::CVYRPoints(const void* vertices, unsigned vertexCount, uint32_t fvf) {
+    SetInitValue();
+    SetGeometry(vertices, vertexCount, fvf);
+}
+
+// The mesh part's destructor gives the unit back.
+CVYRPoints::~CVYRPoints() = default;
+
+void CVYRPoints::SetInitValue() {
+    m_NodeType = NodeType::Points;
+    m_bLeaf = true;
+    m_bGeomRegistered = false;
+    m_bHasTexture = false;
+    m_bBillboard = false;
+    m_bBlend = false;
+    m_bAlphaTest = false;
+    m_bMaterial = false;
+}
+
+bool CVYRPoints::MakeUnit(const void* vertices, unsigned vertexCount, uint32_t fvf,
+                          GEOMETRY_UNIT& unit) {
+    const int stride = VYR_GetVtxSize(fvf);
+    if (vertices == nullptr || vertexCount == 0 || stride == 0 || gpVYR == nullptr ||
+        vertexCount > static_cast<unsigned>(std::numeric_limits<int32_t>::max()) /
+                          static_cast<unsigned>(stride)) {
+        VYR_OutputErrMsg("VYR ErrMsg: CVYRPoints->SetGeometry() => invalid geometry!\n");
+        return false;
+    }
+    const size_t bytes = size_t{vertexCount} * static_cast<size_t>(stride);
+    GEOMETRY_UNIT made;
+    made.FVF = fvf;
+    made.Stride = stride;
+    made.VtxCount = static_cast<int32_t>(vertexCount);
+    // The one copy on the way to the GL buffer: the pool keeps it for saving and for rebuilding
+    // the buffer after a context loss.
+    made.Vertices = SharedArray<uint8_t>::AllocateForOverwrite(bytes);
+    if (made.Vertices.empty()) {
+        VYR_OutputErrMsg("VYR ErrMsg: CVYRPoints->SetGeometry() => out of memory!\n");
+        return false;
+    }
+    std::memcpy(made.Vertices.data(), vertices, bytes);
+    made.VBDesc.Size = static_cast<uint32_t>(bytes);
+    made.VBDesc.FVF = fvf;
+
+    gl::VertexArray vertexArray;
+    if (gpVYR->m_bSupportVAO) {
+        vertexArray = gl::VertexArray::Create();
+    }
+    gl::Buffer buffer = gl::Buffer::Create();
+    {
+        const gl::ScopedVertexArray boundArray(vertexArray.Get());
+        const gl::ScopedBuffer boundBuffer(GL_ARRAY_BUFFER, buffer.Get());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), made.Vertices.data(),
+                     GL_STATIC_DRAW);
+        if (vertexArray) {
+            VYR_SetGLVertexAttrib(fvf);
+        }
+    }
+    VYR_CHECK_GL_ERROR();
+    made.VAO = vertexArray.Release();
+    made.VBO = buffer.Release();
+    unit = std::move(made);
+    return true;
+}
+
+bool CVYRPoints::AdoptUnit(GEOMETRY_UNIT unit) {
+    GeometryPool* pool = VYR_MeshPools().geometry;
+    if (pool == nullptr || gpVYR == nullptr || unit.VtxCount <= 0) {
+        GeometryPool::DeleteGLResources(unit);
+        VYR_OutputErrMsg("VYR ErrMsg: CVYRPoints->SetGeometry() => no geometry pool!\n");
+        return false;
+    }
+    unit.ID = gpVYR->m_NextGeomID;
+    unit.RefCount = 1;
+    const SharedArray<uint8_t> vertices = unit.Vertices;  // shares, for the box below
+    const int32_t count = unit.VtxCount;
+    const int32_t stride = unit.Stride;
+    const int32_t id = unit.ID;
+    if (pool->Register(std::move(unit)) < 0) {
+        return false;
+    }
+    ++gpVYR->m_NextGeomID;
+    // The old unit goes only once the new one stands.
+    if (m_bGeomRegistered) {
+        pool->Remove(m_GeomID);
+    }
+    m_GeomID = id;
+    m_GeomPoolIdx = pool->FindIdx(id);
+    m_bGeomRegistered = true;
+    ComputeOrigBoundBox(vertices.data(), count, stride);
+    return true;
+}
+
+bool CVYRPoints::SetGeometry(const void* vertices, unsigned vertexCount, uint32_t fvf) {
+    GEOMETRY_UNIT unit;
+    if (VYR_MeshPools().geometry == nullptr) {
+        VYR_OutputErrMsg("VYR ErrMsg: CVYRPoints->SetGeometry() => no geometry pool!\n");
+        return false;
+    }
+    return MakeUnit(vertices, vertexCount, fvf, unit) && AdoptUnit(std::move(unit));
+}
+
+bool CVYRPoints::InvalidateDeviceObjects() {
+    // The mesh part's light map is never made for a cloud: only the node part has objects.
+    return CVYRNode::InvalidateDeviceObjects();  // NOLINT(bugprone-parent-virtual-call)
+}
+
+CVYRNode* CVYRPoints::InternalClone(bool withGeometry) {
+    auto* copy = new CVYRPoints();  // NOLINT(cppcoreguidelines-owning-memory): the caller owns it
+    if (gpVYR != nullptr) {
+        gpVYR->m_NodeIDMapping.push_back(
+            {static_cast<int32_t>(GetID()), static_cast<int32_t>(copy->GetID())});
+    }
+    CloneData(copy, withGeometry);
+    return copy;
+}
+
+}  // namespace vyr

@@ -1,0 +1,85 @@
+#pragma once
+
+// What every mesh-like renderer shares: the GL buffers of a geometry unit and the one way to
+// bind and draw them, and the per-light uniform values of the lighting shaders. The mesh renderer,
+// the light-map baking, the point clouds and the water surfaces all go through these.
+
+#include <GLES2/gl2.h>
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "vyr/context/enums.h"
+#include "vyr/math/types.h"
+#include "vyr/types/light_block.h"
+#include "vyr/types/shape_desc.h"
+
+namespace vyr {
+
+class CVYR;
+class CVYRLight;
+
+// The GL side of one set (plain or subdivided) of a geometry unit.
+struct GEOM_DRAW_INFO {
+    GLuint vao = 0;  // 0 without vertex-array objects
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    uint32_t fvf = 0;
+    GLenum indexType = GL_UNSIGNED_SHORT;
+    int32_t triCount = 0;
+};
+
+// Binds the set (its vertex-array object when the context supports them and the set has one,
+// else its vertex buffer and the layout of its format), feeds attribute 5 from lightMapCoords
+// (two floats per vertex) or disables it when that is 0, draws the triangles and unbinds again.
+// Nothing is drawn, and false returned, without a vertex or an index buffer.
+bool VYR_DrawGeometry(const GEOM_DRAW_INFO& geometry, GLuint lightMapCoords);
+
+// The per-light arrays of the lighting shaders (lighting.glsl), for at most kMaxLights lights.
+struct LIGHT_UNIFORMS {
+    static constexpr int kMaxLights = 8;
+
+    int32_t count = 0;
+    std::array<GLint, kMaxLights> type{};
+    std::array<GLfloat, 3 * kMaxLights> position{};
+    std::array<GLfloat, 3 * kMaxLights> direction{};  // toward the light
+    std::array<GLfloat, 3 * kMaxLights> attenuation{};
+    // (falloff, -cos(phi / 2), 1 / (cos(theta / 2) - cos(phi / 2))); the last is infinite when
+    // theta equals phi, which the shaders take as a hard cone edge.
+    std::array<GLfloat, 3 * kMaxLights> spot{};
+    std::array<GLfloat, 4 * kMaxLights> ambient{};  // light times material, alpha 1
+    std::array<GLfloat, 4 * kMaxLights> diffuse{};
+    std::array<GLfloat, 4 * kMaxLights> specular{};
+};
+
+// The values of the first lights (at most kMaxLights) from their world-space blocks, under the
+// material. With a mirror matrix the positions and directions are carried through it.
+void VYR_ComputeLightUniforms(std::span<const ACTIVE_LIGHT> lights, const D3DMATERIAL9& material,
+                              const D3DXMATRIX* mirror, LIGHT_UNIFORMS& out);
+
+// Sets "gLightType" to "SpecularColor" of the current program (count elements each); the count
+// itself ("gLightCount") is the caller's.
+void VYR_UploadLightUniforms(CVYR& context, int32_t program, const LIGHT_UNIFORMS& values);
+
+// Sets one uniform of the current program through the context's location cache; a uniform the
+// program lacks is skipped.
+void VYR_SetUniform(CVYR& context, int32_t program, UniformId id, const D3DXMATRIX& m);
+void VYR_SetUniform(CVYR& context, int32_t program, UniformId id, const D3DXCOLOR& c);
+void VYR_SetUniform(CVYR& context, int32_t program, UniformId id, const D3DXVECTOR3& v);
+void VYR_SetUniform(CVYR& context, int32_t program, UniformId id, float value);
+void VYR_SetUniform(CVYR& context, int32_t program, UniformId id, GLint value);
+
+// What the shadow-texture generation of a caster (pass 4) hands to the meshes it draws: the
+// shadow's colour, whether alpha is inverted, the light casting it, and the direction of a
+// virtual-plane shadow being made.
+struct SHADOW_RENDER_STATE {
+    D3DXCOLOR color{0.0f, 0.0f, 0.0f, 1.0f};
+    bool bInvertAlpha = false;
+    CVYRLight* pLight = nullptr;
+    bool bVirtualShadow = false;
+    D3DXVECTOR3 virtualDirection{0.0f, -1.0f, 0.0f};
+};
+SHADOW_RENDER_STATE& VYR_ShadowRenderState();
+
+}  // namespace vyr

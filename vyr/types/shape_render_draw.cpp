@@ -1,0 +1,372 @@
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <span>
+
+#include "vyr/context/context.h"
+#include "vyr/gl/state.h"
+#include "vyr/math/matrix_functions.h"
+#include "vyr/math/plane_functions.h"
+#include "vyr/types/mesh_pools.h"
+#include "vyr/types/shape.h"
+#include "vyr/types/shape_render.h"
+#include "vyr/util/gl_error.h"
+#include "vyr/util/log.h"
+
+namespace vyr {
+
+namespace {
+
+constexpr int kMaxBumpLights = 3;
+constexpr float kPi = std::numbers::pi_v<float>;
+
+D3DXMATRIX Product(const D3DXMATRIX& a, const D3DXMATRIX& b) {
+    D3DXMATRIX out;
+    D3DXMatrixMultiply(&out, &a, &b);
+    return out;
+}
+
+D3DXMATRIX Inverse(const D3DXMATRIX& m) {
+    D3DXMATRIX out;
+    if (D3DXMatrixInverse(&out, nullptr, &m) == nullptr) {
+        D3DXMatrixIdentity(&out);
+    }
+    return out;
+}
+
+D3DXMATRIX Transposed(const D3DXMATRIX& m) {
+    D3DXMATRIX out;
+    D3DXMatrixTranspose(&out, &m);
+    return out;
+}
+
+D3DXCOLOR Modulate(const _D3DCOLORVALUE& a, const D3DXCOLOR& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// The GL texture of a slot in use, 0 when its unit is gone or has none.
+GLuint SlotTexture(bool inUse, const TEX_DESC& desc) {
+    const TexturePool* textures = VYR_MeshPools().textures;
+    return inUse && textures != nullptr ? textures->GetGLTex(desc.PoolIdx) : 0;
+}
+
+// Binds a texture to the next unit and points the sampler at it.
+class TextureUnits {
+public:
+    TextureUnits(CVYR& context, int32_t program) : m_Context(context), m_Program(program) {}
+
+    void Bind(UniformId sampler, GLuint texture) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(m_Next));
+        glBindTexture(GL_TEXTURE_2D, texture);
+        VYR_SetUniform(m_Context, m_Program, sampler, m_Next);
+        ++m_Next;
+    }
+    void Repeat() {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+
+private:
+    CVYR& m_Context;
+    int32_t m_Program;
+    GLint m_Next = 0;
+};
+
+}  // namespace
+
+bool CVYRShape::GetGeomInfo(unsigned& vao, unsigned& vbo, unsigned& ibo, int& fvf, int& glIndexType,
+                            int& triCount, bool subdivided, int factor) {
+    GeometryPool* pool = VYR_MeshPools().geometry;
+    const int32_t index = GetGeometryPoolIdx();
+    if (pool == nullptr || index < 0) {
+        return false;
+    }
+    bool result = true;
+    const GEOMETRY_UNIT* unit = pool->At(index);
+    if (subdivided && (unit->SubdivVertices.empty() || unit->SubdivLevel != factor)) {
+        // The pool keeps the subdivided set in its own entry.
+        result = gpVYR->ProcessGeomForSubdivide(index, factor) == HVYRRET::Ok;
+        unit = pool->At(index);
+    }
+    const auto indexType = [](_D3DFORMAT format) {
+        return static_cast<int>(format == _D3DFORMAT::Index16 ? GL_UNSIGNED_SHORT
+                                                              : GL_UNSIGNED_INT);
+    };
+    if (!subdivided || unit->SubdivLevel == 0) {
+        vao = unit->VAO;
+        vbo = unit->VBO;
+        ibo = unit->IBO;
+        fvf = static_cast<int>(unit->FVF);
+        glIndexType = indexType(unit->IdxFormat);
+        triCount = unit->PrimCount;
+    } else {
+        vao = unit->SubdivVAO;
+        vbo = unit->SubdivVBO;
+        ibo = unit->SubdivIBO;
+        fvf = static_cast<int>(unit->SubdivFVF);
+        glIndexType = indexType(unit->SubdivIdxFormat);
+        triCount = unit->SubdivIdxCount / 3;
+    }
+    return result && vbo != 0;
+}
+
+bool CVYRShape::GetGeomInfo(GEOM_DRAW_INFO& out, bool subdivided, int factor) {
+    int fvf = 0;
+    int indexType = GL_UNSIGNED_SHORT;
+    const bool result =
+        GetGeomInfo(out.vao, out.vbo, out.ibo, fvf, indexType, out.triCount, subdivided, factor);
+    out.fvf = static_cast<uint32_t>(fvf);
+    out.indexType = static_cast<GLenum>(indexType);
+    return result;
+}
+
+bool CVYRShape::RenderNormalShape() {
+    return RenderNormalShapeForDx9();
+}
+
+bool CVYRShape::RenderNormalShapeForDx9() {
+    VYR_CHECK_GL_ERROR();
+    CVYR& context = *gpVYR;
+    const RenderPass pass = context.m_Pass;
+    const bool transparent = m_bBlend || m_bKeyAlpha;
+    if ((pass == RenderPass::Normal && transparent) ||
+        (pass == RenderPass::Transparent && !transparent)) {
+        return true;
+    }
+
+    // Matrices: world W, view V, the device projection turned by the device rotation.
+    const D3DXMATRIX world = context.m_MatrixStack.GetTop();
+    const D3DXMATRIX toView = Product(world, context.GetViewMat());
+    D3DXMATRIX rotation;
+    D3DXMatrixRotationZ(&rotation, context.m_DevRotation * kPi / 180.0f);
+    const D3DXMATRIX mvp = Product(toView, Product(rotation, context.m_DevProjMat));
+
+    // Sources: a slot whose texture is gone counts as not in use.
+    int lights = std::min(static_cast<int>(m_ActiveLights.size()), LIGHT_UNIFORMS::kMaxLights);
+    const GLuint baseTex = SlotTexture(m_bHasTexture, m_TexDesc);
+    GLuint bumpTex = 0;
+    if (context.m_bBumpEffect && m_bLightEffect && lights > 0) {
+        bumpTex = SlotTexture(m_bHasBumpMap, m_BumpDesc);
+    }
+    if (bumpTex != 0) {
+        lights = std::min(lights, kMaxBumpLights);
+    }
+    const GLuint envTex = SlotTexture(m_bHasEnvMap, m_EnvDesc);
+    // The mirror image of a reflecting mesh, once the reflection target is in the context.
+    const GLuint reflectTex = 0;
+    // The bump program lights the mesh itself: with a bump map the light map is not used.
+    const GLuint lightMap =
+        bumpTex == 0 && m_bLightEffect && lights > 0 && m_bLightMap ? m_LightMapTex.Get() : 0;
+
+    int32_t program = -1;
+    ProgramSlot slot = ProgramSlot::NormalVtx;
+    if (bumpTex != 0) {
+        program = context.m_BumpProg;
+        slot = ProgramSlot::BumpVtx;
+    } else if (baseTex != 0) {
+        program = lightMap != 0 ? context.m_TexLmpProg : context.m_TexProg;
+        slot = lightMap != 0 ? ProgramSlot::TexLmpVtx : ProgramSlot::TexVtx;
+    } else {
+        program = lightMap != 0 ? context.m_NormalLmpProg : context.m_NormalProg;
+        slot = lightMap != 0 ? ProgramSlot::NormalLmpVtx : ProgramSlot::NormalVtx;
+    }
+    // A program that did not link draws nothing rather than drawing with another one.
+    if (!context.IsProgramUsable(program, slot) || !context.UseProgram(program)) {
+        return true;
+    }
+    const bool bump = slot == ProgramSlot::BumpVtx;
+    const bool withLightMap = lightMap != 0;
+
+    TextureUnits units(context, program);
+    if (bump) {
+        VYR_SetUniform(context, program, UniformId::bBaseTex, GLint{baseTex != 0 ? 1 : 0});
+        if (baseTex != 0) {
+            units.Bind(UniformId::BaseTex, baseTex);
+            units.Repeat();
+        }
+        units.Bind(UniformId::BumpMap, bumpTex);
+        units.Repeat();
+        const float power = m_Material.Power;
+        if (std::fabs(m_fSpecularPower - power) > 0.01f) {
+            m_SpecularMapID = -1;
+            m_fSpecularPower = power;
+        }
+        GLuint specular = context.GetTexIDFromSpecularMapPool(m_SpecularMapID);
+        if (specular == 0) {
+            m_SpecularMapID = context.RegisterSpecularMap(power);
+            specular = context.GetTexIDFromSpecularMapPool(m_SpecularMapID);
+        }
+        units.Bind(UniformId::SpecularMap, specular);
+    } else if (baseTex != 0) {
+        units.Bind(UniformId::BaseTex, baseTex);
+        units.Repeat();
+    }
+    if (withLightMap) {
+        units.Bind(UniformId::LightMap, lightMap);
+    }
+
+    if (baseTex != 0) {
+        if (m_TexDesc.bDirty != 0) {
+            GetTexMatrix(m_TexDesc, m_TexMatrix, true);
+        }
+        VYR_SetUniform(context, program, UniformId::TexMatrix, m_TexMatrix);
+    }
+    if (bump) {
+        if (m_BumpDesc.bDirty != 0) {
+            GetTexMatrix(m_BumpDesc, m_BumpMatrix, true);
+        }
+        VYR_SetUniform(context, program, UniformId::BumpMatrix, m_BumpMatrix);
+    }
+    VYR_SetUniform(context, program, UniformId::bEnvMap, GLint{envTex != 0 ? 1 : 0});
+    if (envTex != 0) {
+        units.Bind(UniformId::EnvMap, envTex);
+        VYR_SetUniform(context, program, UniformId::MatObjToView, toView);
+        VYR_SetUniform(context, program, UniformId::EnvMapFactor, m_fEnvMapFactor);
+    }
+    VYR_SetUniform(context, program, UniformId::bReflectMap, GLint{reflectTex != 0 ? 1 : 0});
+    if (reflectTex != 0) {
+        units.Bind(UniformId::ReflectMap, reflectTex);
+        D3DXMATRIX shift;
+        D3DXMATRIX half;
+        D3DXMatrixTranslation(&shift, 1.0f, 1.0f, 0.0f);
+        D3DXMatrixScaling(&half, 0.5f, 0.5f, 1.0f);
+        VYR_SetUniform(context, program, UniformId::MatObjToTex,
+                       Product(Product(mvp, shift), half));
+    }
+    if (!bump) {
+        // The clip plane of a reflection, carried into the mesh's own space.
+        const bool clip = context.m_bMirroring && context.m_bClipPlane != 0;
+        VYR_SetUniform(context, program, UniformId::bEnableClipPlane, GLint{clip ? 1 : 0});
+        if (clip) {
+            const D3DXMATRIX transposed = Transposed(world);
+            D3DXPLANE plane;
+            D3DXPlaneTransform(&plane, &context.m_WorldClipPlane, &transposed);
+            D3DXPlaneNormalize(&plane, &plane);
+            if (const GLint l = context.GetUniformLocation(program, UniformId::ClipPlane); l >= 0) {
+                glUniform4f(l, plane.a, plane.b, plane.c, plane.d);
+            }
+        }
+    }
+    VYR_SetUniform(context, program, UniformId::MvpMatrix, mvp);
+    if (!withLightMap) {
+        if (!bump) {
+            VYR_SetUniform(context, program, UniformId::ShapeDiffuse,
+                           D3DXCOLOR(m_Material.Diffuse));
+            VYR_SetUniform(context, program, UniformId::bLightEffect,
+                           GLint{m_bLightEffect ? 1 : 0});
+        }
+        // Without lighting no light is passed, so no array is read that this mesh did not set.
+        const GLint count = m_bLightEffect ? lights : 0;
+        VYR_SetUniform(context, program, UniformId::LightCount, count);
+        VYR_SetUniform(context, program, UniformId::EmissionColor, D3DXCOLOR(m_Material.Emissive));
+        VYR_SetUniform(context, program, UniformId::GlobalAmbientColor,
+                       Modulate(m_Material.Ambient, context.m_Ambient));
+        // The world matrices also place the per-pixel surface when no light is passed.
+        VYR_SetUniform(context, program, UniformId::MatNormalToWorld, Transposed(Inverse(world)));
+        VYR_SetUniform(context, program, UniformId::MatObjToWorld, world);
+        if (count > 0) {
+            const D3DXMATRIX camera = context.GetCameraMat();
+            VYR_SetUniform(context, program, UniformId::CameraPos,
+                           D3DXVECTOR3(camera._41, camera._42, camera._43));
+            LIGHT_UNIFORMS values;
+            VYR_ComputeLightUniforms(
+                std::span<const ACTIVE_LIGHT>(m_ActiveLights).first(static_cast<size_t>(count)),
+                m_Material, context.m_bMirroring ? &context.m_MirrorMat : nullptr, values);
+            VYR_UploadLightUniforms(context, program, values);
+            if (!bump) {
+                VYR_SetUniform(context, program, UniformId::Shininess, m_Material.Power);
+            }
+        }
+    }
+    float alpha = static_cast<float>(m_Color >> 24) / 255.0f;
+    if (m_bKeyAlpha) {
+        alpha *= m_KeyAlpha;
+    }
+    VYR_SetUniform(context, program, UniformId::Alpha, alpha);
+
+    std::optional<gl::ScopedCull> cull;
+    if (m_RenderState[1] == kCullTwoSided) {
+        cull.emplace(false);
+    }
+    GEOM_DRAW_INFO geometry;
+    GetGeomInfo(geometry, m_bSubdivide && !withLightMap, m_SubdivideFactor);
+    if (geometry.vbo != 0 && geometry.ibo != 0) {
+        VYR_CHECK_GL_ERROR();
+        if (!context.m_bSupportUIntIndex && geometry.triCount * 3 > 65535) {
+            VYR_LOG_ERR("The index count(%d) of shapeID(%d) exceeds 65535!(gu_ID=%d, VB=%u)",
+                        geometry.triCount * 3, static_cast<int>(GetID()), m_GeomID, geometry.vbo);
+        }
+        VYR_DrawGeometry(geometry, withLightMap ? m_LightMapCoordVB.Get() : 0);
+    }
+    cull.reset();
+    VYR_CHECK_GL_ERROR();
+    context.m_TriangleCount += geometry.triCount;
+    return true;
+}
+
+bool CVYRShape::RenderHMapShadowShape() {
+    CVYR& context = *gpVYR;
+    CVYRMatrixStack& stack = context.m_MatrixStack;
+    stack.Push();
+    if (m_bBillboard) {
+        if (m_bBillboardSymmetry) {
+            // A symmetric billboard turns toward the light instead of the camera.
+            stack.MultMatrixLocal(Inverse(m_OriGeomMatrix));
+            const D3DXMATRIX faceToLight = GenerateFaceToLightMat();
+            stack.MultMatrixLocal(m_OriGeomMatrix);
+            stack.MultMatrix(faceToLight);
+        } else {
+            stack.MultMatrix(m_BillboardMatrix);
+        }
+    }
+    std::optional<gl::ScopedCull> cull;
+    if (IsPlane() || m_RenderState[1] == kCullTwoSided) {
+        cull.emplace(false);
+    }
+    const GLuint baseTex = SlotTexture(m_bHasTexture, m_TexDesc);
+    const int32_t program =
+        baseTex != 0 ? context.m_HMapShadowTexProg : context.m_HMapShadowNormalProg;
+    const ProgramSlot slot =
+        baseTex != 0 ? ProgramSlot::HMapShadowTex : ProgramSlot::HMapShadowNormal;
+    GEOM_DRAW_INFO geometry;
+    if (context.IsProgramUsable(program, slot) && context.UseProgram(program)) {
+        if (baseTex != 0) {
+            TextureUnits units(context, program);
+            units.Bind(UniformId::BaseTex, baseTex);
+            units.Repeat();
+        }
+        VYR_CHECK_GL_ERROR();
+        const SHADOW_RENDER_STATE& shadow = VYR_ShadowRenderState();
+        D3DXCOLOR colour = shadow.color;
+        std::optional<gl::ScopedBlend> blend;
+        if (IsTransparencyInternal()) {
+            blend.emplace(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            float a = 1.0f - GetTransparencyFactor();
+            if (m_bKeyAlpha) {
+                a *= m_KeyAlpha;
+            }
+            colour.a = shadow.bInvertAlpha ? 1.0f - a : a;
+        }
+        VYR_SetUniform(context, program, UniformId::ShadowColor, colour);
+        if (baseTex != 0) {
+            if (m_TexDesc.bDirty != 0) {
+                GetTexMatrix(m_TexDesc, m_TexMatrix, true);
+            }
+            VYR_SetUniform(context, program, UniformId::TexMatrix, m_TexMatrix);
+        }
+        VYR_SetUniform(
+            context, program, UniformId::MvpMatrix,
+            Product(Product(stack.GetTop(), context.GetViewMat()), context.m_DevProjMat));
+        GetGeomInfo(geometry, false, 1);
+        VYR_DrawGeometry(geometry, 0);
+    }
+    cull.reset();
+    context.m_TriangleCount += geometry.triCount;
+    stack.Pop();
+    return true;
+}
+
+}  // namespace vyr
