@@ -4,9 +4,8 @@
 #include "vyr/node/screen_point.h"
 #include "vyr/util/log.h"
 
-// Picking goes to the root. The other operations wait for the scene context's triggers, point-cloud
-// loading and GL rebuild. Each logs once per process that it is missing, so that a run shows why
-// a tap plays nothing or a point cloud does not open.
+// The GL rebuild is not offered yet; it logs once per process that it is missing, so that a run
+// shows why the view stays blank after a lost context.
 namespace viewer_engine {
 namespace {
 
@@ -26,19 +25,17 @@ bool Pick(vyr::CVYR& context, int x, int y, int viewWidth, int viewHeight,
     return context.Pick(vyr::tagPOINT{x, y}, viewWidth, viewHeight, path, hit, false);
 }
 
-bool IsTriggerSet(vyr::CVYRNode& /*node*/) {
-    return false;
+bool IsTriggerSet(vyr::CVYRNode& node) {
+    return node.IsTriggerSet(false);
 }
 
-void Trigger(vyr::CVYRNode& /*node*/) {
-    static bool logged = false;
-    LogMissingOnce(logged, "key-frame triggers");
+void Trigger(vyr::CVYRNode& node) {
+    node.Trigger(true);
 }
 
-vyr::CVYRNode* LoadPointCloud(vyr::CVYR& /*context*/, const std::string& /*path*/) {
-    static bool logged = false;
-    LogMissingOnce(logged, "point clouds");
-    return nullptr;
+vyr::CVYRNode* LoadPointCloud(vyr::CVYR& context, const std::string& path) {
+    // Replaces the scene; the view adds the returned cloud under the root.
+    return context.LoadPCDFile(path, false, false, nullptr);
 }
 
 void ReloadGLResource(vyr::CVYR& /*context*/) {

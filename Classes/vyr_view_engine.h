@@ -19,13 +19,13 @@ namespace viewer_engine {
 bool Pick(vyr::CVYR& context, int x, int y, int viewWidth, int viewHeight,
           std::vector<vyr::CVYRNode*>& path);
 
-// Whether a tap on the node starts its animation, and that start (or stop while it plays). Not
-// offered yet: no node has a trigger that can be played.
+// Whether the node's own trigger is set, and the tap on it: starts the animation of its subtree,
+// or stops it while it plays.
 bool IsTriggerSet(vyr::CVYRNode& node);
 void Trigger(vyr::CVYRNode& node);
 
-// Reads a point cloud into a new node; the current scene is replaced first. Not offered yet:
-// null, and the scene stays as it was.
+// Reads a point cloud into a new node that the caller adds under the root; the current scene is
+// replaced first. Null, with the scene as it was, when the file is refused.
 vyr::CVYRNode* LoadPointCloud(vyr::CVYR& context, const std::string& path);
 
 // Rebuilds every GL object of the context after the GL context was lost. Not offered yet.
