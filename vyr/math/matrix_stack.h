@@ -29,3 +29,19 @@ private:
     vyr::D3DXMATRIX m_Top;
     std::vector<vyr::D3DXMATRIX> m_Saved;
 };
+
+namespace vyr {
+
+// One level of a matrix stack: pushed at construction, popped on every way out of the scope.
+class [[nodiscard]] ScopedStackLevel {
+public:
+    explicit ScopedStackLevel(CVYRMatrixStack& stack) : m_Stack(stack) { m_Stack.Push(); }
+    ~ScopedStackLevel() { m_Stack.Pop(); }
+    ScopedStackLevel(const ScopedStackLevel&) = delete;
+    ScopedStackLevel& operator=(const ScopedStackLevel&) = delete;
+
+private:
+    CVYRMatrixStack& m_Stack;
+};
+
+}  // namespace vyr

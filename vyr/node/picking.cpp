@@ -25,17 +25,6 @@ constexpr int kBoxTriangles[12][3] = {{0, 3, 2}, {0, 2, 1}, {0, 1, 5}, {0, 5, 4}
                                       {0, 4, 7}, {0, 7, 3}, {6, 5, 1}, {6, 1, 2},
                                       {6, 2, 3}, {6, 3, 7}, {6, 7, 4}, {6, 4, 5}};
 
-class StackLevel {
-public:
-    explicit StackLevel(CVYRMatrixStack& stack) : m_Stack(stack) { m_Stack.Push(); }
-    ~StackLevel() { m_Stack.Pop(); }
-    StackLevel(const StackLevel&) = delete;
-    StackLevel& operator=(const StackLevel&) = delete;
-
-private:
-    CVYRMatrixStack& m_Stack;
-};
-
 // The triangle lies wholly outside the view volume of toClip.
 bool OutsideView(const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c,
                  const D3DXMATRIX& toClip) {
@@ -72,7 +61,7 @@ bool PickMesh(CVYRShape& shape, const D3DXVECTOR3& origin, const D3DXVECTOR3& di
         }
     }
     CVYRMatrixStack& stack = context.m_MatrixStack;
-    const StackLevel level(stack);
+    const ScopedStackLevel level(stack);
     stack.MultMatrixLocal(shape.m_OriGeomMatrix);
     if (shape.m_bBillboard) {
         stack.MultMatrix(shape.m_BillboardMatrix);
@@ -222,7 +211,7 @@ CVYRNode* CVYRNode::Pick_VYR(D3DXVECTOR3 origin, D3DXVECTOR3 direction, bool inV
         return nullptr;
     }
     CVYRMatrixStack& stack = gpVYR->m_MatrixStack;
-    const StackLevel level(stack);
+    const ScopedStackLevel level(stack);
     D3DXMATRIX matrix;
     stack.MultMatrixLocal(*GetMatrix(&matrix, true));
     if (!m_bVisible || !m_bPickable || (inViewOnly && Clip() == 0) ||

@@ -21,18 +21,6 @@ namespace vyr {
 
 namespace {
 
-// One level of the context's matrix stack, popped on every way out of the scope.
-class StackLevel {
-public:
-    explicit StackLevel(CVYRMatrixStack& stack) : m_Stack(stack) { m_Stack.Push(); }
-    ~StackLevel() { m_Stack.Pop(); }
-    StackLevel(const StackLevel&) = delete;
-    StackLevel& operator=(const StackLevel&) = delete;
-
-private:
-    CVYRMatrixStack& m_Stack;
-};
-
 // A spot light still counts this far beyond its inner cone: the float nearest to 20 degrees.
 constexpr float kSpotMargin = 0.349066f;
 
@@ -90,7 +78,7 @@ bool CVYRNode::InternalRender() {
     }
 
     CVYRMatrixStack& stack = context.m_MatrixStack;
-    const StackLevel world(stack);
+    const ScopedStackLevel world(stack);
     D3DXMATRIX matrix;
     stack.MultMatrixLocal(*GetMatrix(&matrix, true));
     // Shadow textures take whole casters: no view-volume test.
@@ -104,7 +92,7 @@ bool CVYRNode::InternalRender() {
     }
     bool result = true;
     {
-        const StackLevel own(stack);
+        const ScopedStackLevel own(stack);
         if (m_ShowMode != 3) {
             const ScopedValue clipRect(context.m_ClipRect);
             if (!context.m_bReflectionsOff && m_bReflection && !m_bReflectionInherited &&
@@ -156,7 +144,7 @@ bool CVYRNode::RenderHMapShadow() {
     AddLocalLightInRender();
     {
         CVYRMatrixStack& stack = context.m_MatrixStack;
-        const StackLevel level(stack);
+        const ScopedStackLevel level(stack);
         D3DXMATRIX matrix;
         stack.MultMatrixLocal(*GetMatrix(&matrix, true));
         for (const auto& child : m_Children) {
@@ -204,7 +192,7 @@ void CVYRNode::RemoveLocalLightInRender() {
 bool CVYRNode::BuildActiveLightList(const std::vector<CVYRLight*>& lights,
                                     std::vector<ACTIVE_LIGHT>& out) {
     CVYRMatrixStack& stack = gpVYR->m_MatrixStack;
-    const StackLevel level(stack);
+    const ScopedStackLevel level(stack);
     D3DXMATRIX matrix;
     stack.MultMatrixLocal(*GetMatrix(&matrix, true));
     const D3DXMATRIX world = stack.GetTop();

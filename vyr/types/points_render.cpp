@@ -20,18 +20,6 @@ namespace vyr {
 
 namespace {
 
-// One level of the context's matrix stack, popped on every way out of the scope.
-class StackLevel {
-public:
-    explicit StackLevel(CVYRMatrixStack& stack) : m_Stack(stack) { m_Stack.Push(); }
-    ~StackLevel() { m_Stack.Pop(); }
-    StackLevel(const StackLevel&) = delete;
-    StackLevel& operator=(const StackLevel&) = delete;
-
-private:
-    CVYRMatrixStack& m_Stack;
-};
-
 // A mesh draw passes at most this many lights, and at most kMaxBumpLights with a bump map.
 constexpr size_t kMaxLights = 8;
 constexpr size_t kMaxBumpLights = 3;
@@ -105,7 +93,7 @@ bool CVYRPoints::InternalRender() {
     }
 
     CVYRMatrixStack& stack = context.m_MatrixStack;
-    const StackLevel world(stack);
+    const ScopedStackLevel world(stack);
     D3DXMATRIX matrix;
     stack.MultMatrixLocal(*GetMatrix(&matrix, true));
     if (pass != RenderPass::ShadowTexture && Clip() == 0) {
@@ -113,7 +101,7 @@ bool CVYRPoints::InternalRender() {
     }
     AddLocalLightInRender();
     {
-        const StackLevel own(stack);
+        const ScopedStackLevel own(stack);
         if (m_ShowMode != 3) {
             const bool unitMissing = GetGeometryPoolIdx() < 0;
             if (pass != RenderPass::ShadowTexture && (IsTransparentCloud() || unitMissing)) {
@@ -139,7 +127,7 @@ bool CVYRPoints::RenderShape() {
         ActivateLight();
     }
     CVYRMatrixStack& stack = context.m_MatrixStack;
-    const StackLevel level(stack);
+    const ScopedStackLevel level(stack);
     stack.MultMatrixLocal(m_OriGeomMatrix);
     if (context.m_bMirroring) {
         stack.MultMatrix(context.m_MirrorMat);

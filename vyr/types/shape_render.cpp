@@ -24,18 +24,6 @@ namespace {
 
 constexpr float kDegreesToRadians = 0.0174533f;
 
-// One level of the context's matrix stack, popped on every way out of the scope.
-class StackLevel {
-public:
-    explicit StackLevel(CVYRMatrixStack& stack) : m_Stack(stack) { m_Stack.Push(); }
-    ~StackLevel() { m_Stack.Pop(); }
-    StackLevel(const StackLevel&) = delete;
-    StackLevel& operator=(const StackLevel&) = delete;
-
-private:
-    CVYRMatrixStack& m_Stack;
-};
-
 D3DXMATRIX Product(const D3DXMATRIX& a, const D3DXMATRIX& b) {
     D3DXMATRIX out;
     D3DXMatrixMultiply(&out, &a, &b);
@@ -117,7 +105,7 @@ bool CVYRShape::InternalRender() {
     }
 
     CVYRMatrixStack& stack = context.m_MatrixStack;
-    const StackLevel world(stack);
+    const ScopedStackLevel world(stack);
     D3DXMATRIX matrix;
     stack.MultMatrixLocal(*GetMatrix(&matrix, true));
     if (pass != RenderPass::ShadowTexture && Clip() == 0) {
@@ -128,7 +116,7 @@ bool CVYRShape::InternalRender() {
         ++context.m_OutlineCount;
     }
     {
-        const StackLevel own(stack);
+        const ScopedStackLevel own(stack);
         VerifyRenderSource();
         if (m_ShowMode != 3) {
             const bool transparent = m_bBlend || m_bKeyAlpha;
