@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/egl/offscreen_egl.h"
+
 namespace test {
 
 // An OpenGL ES 2.0 context on an offscreen pbuffer, current on the calling thread while it lives.
@@ -36,8 +38,7 @@ private:
 
     int m_Width = 0;
     int m_Height = 0;
-    EGLDisplay m_Display = EGL_NO_DISPLAY;
-    EGLConfig m_Config = nullptr;
+    platform::OffscreenDisplay m_Display;
     EGLSurface m_Surface = EGL_NO_SURFACE;
     EGLContext m_Context = EGL_NO_CONTEXT;
 };
