@@ -4,19 +4,7 @@
 #include "vyr/node/screen_point.h"
 #include "vyr/util/log.h"
 
-// The GL rebuild is not offered yet; it logs once per process that it is missing, so that a run
-// shows why the view stays blank after a lost context.
 namespace viewer_engine {
-namespace {
-
-void LogMissingOnce(bool& logged, const char* what) {
-    if (!logged) {
-        vyr::VYR_LOG("VyrView: the scene context does not offer %s yet", what);
-        logged = true;
-    }
-}
-
-}  // namespace
 
 bool Pick(vyr::CVYR& context, int x, int y, int viewWidth, int viewHeight,
           std::vector<vyr::CVYRNode*>& path) {
@@ -38,9 +26,8 @@ vyr::CVYRNode* LoadPointCloud(vyr::CVYR& context, const std::string& path) {
     return context.LoadPCDFile(path, false, false, nullptr);
 }
 
-void ReloadGLResource(vyr::CVYR& /*context*/) {
-    static bool logged = false;
-    LogMissingOnce(logged, "the rebuild of its GL objects");
+void ReloadGLResource(vyr::CVYR& context) {
+    context.ReloadGLResource();
 }
 
 }  // namespace viewer_engine

@@ -28,7 +28,8 @@ void Trigger(vyr::CVYRNode& node);
 // replaced first. Null, with the scene as it was, when the file is refused.
 vyr::CVYRNode* LoadPointCloud(vyr::CVYR& context, const std::string& path);
 
-// Rebuilds every GL object of the context after the GL context was lost. Not offered yet.
+// Rebuilds every GL object of the context after the GL context was lost, with the new one
+// current and between frames.
 void ReloadGLResource(vyr::CVYR& context);
 
 }  // namespace viewer_engine

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Classes/hello_world.h"
 #include "Classes/vyr_view.h"
@@ -85,6 +87,56 @@ TEST_F(View3D, AsceneWithoutABoundIsFramedAsIfItsRadiusWereOne) {
     ASSERT_TRUE(view.LoadVYR(SaveScene("a.vyr")));
     EXPECT_FLOAT_EQ(view.GetMoveSpeed(), 0.25f);
     for (int i = 0; i < 16; ++i) EXPECT_TRUE(std::isfinite((&view.GetProjection()._11)[i]));
+}
+
+// One texel of a 2 x 2 true-colour TGA.
+std::vector<uint8_t> FlatTga(uint8_t red, uint8_t green, uint8_t blue) {
+    std::vector<uint8_t> bytes(18, 0);
+    bytes[2] = 2;
+    bytes[12] = 2;
+    bytes[14] = 2;
+    bytes[16] = 24;
+    for (int i = 0; i < 4; ++i) bytes.insert(bytes.end(), {blue, green, red});
+    return bytes;
+}
+
+TEST_F(View3D, AfterALostContextTheModelIsDrawnAsBefore) {
+    Launch();
+    VyrView& view = View();
+    ASSERT_TRUE(view.LoadVYR(SaveScene("a.vyr")));
+    vyr::CVYR& context = *view.GetContext();
+    // An unlit, textured square straight ahead of the camera, filling the middle of the view.
+    struct Vertex {
+        float x, y, z, nx, ny, nz, u, v;
+    };
+    const Vertex vertices[] = {{-1, -1, -3, 0, 0, 1, 0, 1},
+                               {1, -1, -3, 0, 0, 1, 1, 1},
+                               {1, 1, -3, 0, 0, 1, 1, 0},
+                               {-1, 1, -3, 0, 0, 1, 0, 0}};
+    const unsigned indices[] = {0, 1, 2, 0, 2, 3};
+    auto* square = new vyr::CVYRShape(vertices, 4, 274, indices, 6);  // the root owns it
+    ASSERT_TRUE(context.AddChild(square));
+    square->SetMatrix(context.GetCameraMat());
+    square->m_bLightEffect = false;
+    vyr::D3DMATERIAL9 white;
+    white.Diffuse = white.Ambient = {1.0f, 1.0f, 1.0f, 1.0f};
+    white.Specular = white.Emissive = {0.0f, 0.0f, 0.0f, 0.0f};
+    white.Power = 0.0f;
+    square->SetMaterial(white, false);
+    const std::vector<uint8_t> image = FlatTga(40, 90, 220);
+    ASSERT_TRUE(square->SetTexture("flat.tga", image.data(), static_cast<unsigned>(image.size())));
+    m_Host->frame();
+    const int x = 512;
+    const int y = 384;
+    const uint32_t before = m_Host->pixelAt(x, y);
+    EXPECT_NEAR(static_cast<int>(before & 0xFF), 40, 1);
+    EXPECT_NEAR(static_cast<int>((before >> 8) & 0xFF), 90, 1);
+    EXPECT_NEAR(static_cast<int>((before >> 16) & 0xFF), 220, 1);
+
+    m_Host->loseContext();
+    m_Host->frame();
+    EXPECT_EQ(m_Host->pixelAt(x, y), before);
+    EXPECT_FALSE(m_Host->log().Contains("GL got error"));
 }
 
 TEST_F(View3D, ShowsTheSticksForKwbDocumentsOnly) {

@@ -350,6 +350,21 @@ public:
     // The nodes' shadow textures; pools, programs and the reflection target stay.
     bool InvalidateDeviceObjects() override;
 
+    // ---- GL rebuild: gl_rebuild.cpp ------------------------------------------------------------
+    // After the host made a new GL context, with it current and between frames: programs,
+    // geometry buffers, textures (from the texture temporary file), specular maps and every
+    // node's GL names again, inside SaveGLStates / RestoreGLStates. No name of the lost context
+    // is deleted or kept. Always true; a step that fails has logged why and the others still run.
+    bool ReloadGLResource();
+    bool ReloadShader();
+    bool ReloadGeometry();
+    bool ReloadSpecularMaps();
+    // The node and its subtree forget their GL names (the lost context's) and mark what is made
+    // again when next drawn.
+    bool ResetNodeGLResource(CVYRNode* node);
+    // The node and its subtree delete their GL objects while the GL context lives.
+    bool ReleaseGLResource(CVYRNode* node);
+
     // ---- Device objects: device_objects.cpp ----------------------------------------------------
     // Everything Init and the loads built: the tree below the root, the background sound, the
     // pools, height maps and occluders, the programs. The context is left uninitialised.

@@ -44,6 +44,10 @@ void SpecularMapPool::Clear() {
     m_Maps.clear();
 }
 
+void SpecularMapPool::Rebuild() {
+    for (SPECULAR_MAP_UNIT& map : m_Maps) map.Texture = CreateSpecularMap(map.Exponent);
+}
+
 GLuint SpecularMapPool::CreateSpecularMap(float exponent) {
     std::array<uint8_t, 2 * kSide * kSide> texels{};
     size_t texel = 0;

@@ -24,6 +24,9 @@ public:
     GLuint GetTexture(int32_t index) const;
     size_t Size() const { return m_Maps.size(); }
     void Clear();
+    // After the GL context was lost: every texture made again for its exponent; the names of
+    // the lost context are forgotten, not deleted. The indices stay.
+    void Rebuild();
 
     // 64 x 64 luminance and alpha: row i holds 255 x (i / 64)^exponent, column j alpha
     // 255 x j / 64, both truncated (and clamped to 0..255 for exponents that would leave it).

@@ -116,21 +116,27 @@ void TexturePool::Clear() {
 }
 
 bool TexturePool::Reload(const TexPixelProgram& texPixel) {
-    if (io::OpenForReading(m_TempFile.Path()) == nullptr) {
+    // Every name belongs to the lost context, also those of units that cannot be made again:
+    // such a unit is left without a texture rather than with a name the new context may reuse.
+    for (TEX_UNIT& unit : m_Units.Units()) unit.GLTex = 0;
+    const io::UniqueFile file = io::OpenForReading(m_TempFile.Path());
+    if (file == nullptr) {
         VYR_LOG_ERR("ReloadTexture: can't open temp file of texture!");
         return false;
     }
+    // One unit that fails does not keep the others from being made.
+    bool reloaded = true;
     std::vector<uint8_t> bytes;
     for (TEX_UNIT& unit : m_Units.Units()) {
-        unit.GLTex = 0;  // a name of the lost context
-        if (!m_TempFile.Read(unit.TmpFileOffset, bytes) ||
+        if (!TextureTempFile::Read(file.get(), unit.TmpFileOffset, bytes) ||
             !LoadTextureFromMem(bytes.data(), static_cast<int32_t>(bytes.size()), unit, texPixel)) {
             VYR_LOG_ERR("ReloadTexture()->Reload texture failed");
-            return false;
+            unit.GLTex = 0;
+            reloaded = false;
         }
     }
-    VYR_LOG("ReloadTexture completed.");
-    return true;
+    if (reloaded) VYR_LOG("ReloadTexture completed.");
+    return reloaded;
 }
 
 }  // namespace vyr

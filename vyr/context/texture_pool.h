@@ -66,8 +66,9 @@ public:
     // Deletes every texture and empties the pool (the temporary file stays).
     void Clear();
     // After the GL context was lost: every unit's texture made again from its record in the
-    // temporary file (the old names are forgotten). False, with a log line, at the first that
-    // cannot be.
+    // temporary file, read through one open file (the old names are forgotten). A unit whose
+    // record cannot be read or decoded is left with no texture (0) and a log line, and the
+    // others are still made; false when any failed or the file cannot be opened.
     bool Reload(const TexPixelProgram& texPixel);
 
     // ---- Scene-file section (record tag 9) ----

@@ -82,10 +82,12 @@ int32_t TextureTempFile::AppendFile(const std::string& path) const {
 
 bool TextureTempFile::Read(int64_t offset, std::vector<uint8_t>& bytes) const {
     const io::UniqueFile file = io::OpenForReading(m_Path);
-    if (file == nullptr || offset < 0 || std::fseek(file.get(), offset, SEEK_SET) != 0) {
-        return false;
-    }
-    io::Reader reader(file.get());
+    return file != nullptr && Read(file.get(), offset, bytes);
+}
+
+bool TextureTempFile::Read(std::FILE* file, int64_t offset, std::vector<uint8_t>& bytes) {
+    if (offset < 0 || std::fseek(file, offset, SEEK_SET) != 0) return false;
+    io::Reader reader(file);
     uint32_t length = 0;
     return reader.ReadCount(length, 1) && reader.ReadBytes(bytes, length);
 }

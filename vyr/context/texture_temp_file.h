@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ public:
 
     // The bytes of the record at the offset; false when there is none whole there.
     bool Read(int64_t offset, std::vector<uint8_t>& bytes) const;
+    // The same from a file opened on Path(), for a caller that reads many records.
+    static bool Read(std::FILE* file, int64_t offset, std::vector<uint8_t>& bytes);
 
 private:
     std::string m_Path;

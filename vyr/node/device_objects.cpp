@@ -32,6 +32,28 @@ bool CVYRNode::RestoreDeviceObjects() {
                        [](const auto& child) { return child->RestoreDeviceObjects(); });
 }
 
+void CVYRNode::AbandonGLObjects() {
+    // Every slot, whatever the shadow flag says now: a slot filled while the shadow was on keeps
+    // its names after the shadow is turned off.
+    for (int slot = 0; slot < kShadowSlots; ++slot) {
+        m_ShadowTex[slot].Abandon();
+        m_ShadowVB[slot].Abandon();
+        m_ShadowIB[slot].Abandon();
+        m_ShadowVAO[slot].Abandon();
+    }
+    m_bShadowChanged = true;
+}
+
+void CVYRNode::ReleaseGLObjects() {
+    for (int slot = 0; slot < kShadowSlots; ++slot) {
+        m_ShadowTex[slot].Reset();
+        m_ShadowVB[slot].Reset();
+        m_ShadowIB[slot].Reset();
+        m_ShadowVAO[slot].Reset();
+    }
+    m_bShadowChanged = true;
+}
+
 bool CVYRNode::DeleteDeviceObjects() {
     CVYRNode::InvalidateDeviceObjects();
     for (int slot = 0; slot < kShadowSlots; ++slot) {

@@ -116,6 +116,11 @@ public:
     virtual bool DeleteDeviceObjects();
     virtual bool RestoreDeviceObjects();
     virtual bool InvalidateDeviceObjects();
+    // This node's own GL names, not its children's. After the GL context was lost: forgets them
+    // without deleting (they may name objects of the new context) and marks what they held to
+    // be made again. While the context lives: deletes them.
+    virtual void AbandonGLObjects();
+    virtual void ReleaseGLObjects();
 
     // ---- Transforms: transforms.cpp ------------------------------------------------------------
     // The local matrix; animated and while the clock runs, the key pose times it, advancing a

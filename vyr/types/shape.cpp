@@ -256,6 +256,24 @@ bool CVYRShape::InvalidateDeviceObjects() {
     return CVYRNode::InvalidateDeviceObjects();
 }
 
+void CVYRShape::AbandonGLObjects() {
+    CVYRNode::AbandonGLObjects();
+    m_LightMapTex.Abandon();
+    m_LightMapCoordVB.Abandon();
+    // The baking mesh holds names of its own; its pooled geometry was made again with the pool.
+    if (m_pLightMapShape != nullptr) m_pLightMapShape->AbandonGLObjects();
+    m_pLightMapShape.reset();
+    m_bLightMapDirty = true;
+}
+
+void CVYRShape::ReleaseGLObjects() {
+    CVYRNode::ReleaseGLObjects();
+    m_LightMapTex.Reset();
+    m_LightMapCoordVB.Reset();
+    m_pLightMapShape.reset();
+    m_bLightMapDirty = true;
+}
+
 CVYRNode* CVYRShape::InternalClone(bool withGeometry) {
     auto* copy = new CVYRShape();  // NOLINT(cppcoreguidelines-owning-memory): the caller owns it
     if (gpVYR != nullptr) {

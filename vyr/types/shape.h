@@ -50,6 +50,9 @@ public:
     bool DeleteDeviceObjects() override;
     // Drops the light map (made again on demand), then the node part's objects.
     bool InvalidateDeviceObjects() override;
+    // The node part's names and the light map's; the light map is baked again when drawn.
+    void AbandonGLObjects() override;
+    void ReleaseGLObjects() override;
 
     // A new mesh node with this one's data; with geometry it shares the unit (one reference
     // more), without it draws nothing. Enters (this ID, new ID) into the context's node-ID table.
