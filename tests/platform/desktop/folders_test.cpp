@@ -1,4 +1,5 @@
 #include "platform/desktop/folders.h"
+#include "tests/support/scoped_env.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,30 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_Name(name) {
-        if (const char* old = std::getenv(name)) m_Old = old;
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (m_Old) {
-            ::setenv(m_Name, m_Old->c_str(), 1);
-        } else {
-            ::unsetenv(m_Name);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_Name;
-    std::optional<std::string> m_Old;
-};
+using test::ScopedEnv;
 
 TEST(Folders, XdgFoldersAndTheirDefaults) {
     const ScopedEnv home("HOME", "/home/user");

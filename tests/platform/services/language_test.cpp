@@ -1,4 +1,5 @@
 #include "platform/services/language.h"
+#include "tests/support/scoped_env.h"
 
 #include <gtest/gtest.h>
 
@@ -30,31 +31,7 @@ TEST(Language, FromLocaleNames) {
         EXPECT_EQ(platform::LanguageFromLocale(c.locale), c.language) << c.locale;
 }
 
-// Sets or clears an environment variable for as long as it lives.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_Name(name) {
-        if (const char* old = std::getenv(name)) m_Old = old;
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (m_Old) {
-            ::setenv(m_Name, m_Old->c_str(), 1);
-        } else {
-            ::unsetenv(m_Name);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_Name;
-    std::optional<std::string> m_Old;
-};
+using test::ScopedEnv;
 
 TEST(Language, LanguageThenLcAllThenLang) {
     const struct {

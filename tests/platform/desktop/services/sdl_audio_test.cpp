@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tests/support/captured_log.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -48,28 +49,15 @@ std::pair<int, int> Peaks(const std::string& bytes) {
     return peaks;
 }
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : m_Name(name) {
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() { ::unsetenv(m_Name); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_Name;
-};
-
 // SDL's disk driver writes what the device would play into a file.
 class DiskAudio : public testing::Test {
 protected:
     test::ScratchFolder m_Folder;
     std::filesystem::path m_Sound = m_Folder / "key.wav";
     std::filesystem::path m_Output = m_Folder / "played.raw";
-    ScopedEnv m_Driver{"SDL_AUDIODRIVER", "disk"};
-    ScopedEnv m_File{"SDL_DISKAUDIOFILE", m_Output.string()};
-    ScopedEnv m_Delay{"SDL_DISKAUDIODELAY", "1"};
+    test::ScopedEnv m_Driver{"SDL_AUDIODRIVER", "disk"};
+    test::ScopedEnv m_File{"SDL_DISKAUDIOFILE", m_Output.c_str()};
+    test::ScopedEnv m_Delay{"SDL_DISKAUDIODELAY", "1"};
 
     void SetUp() override { WriteWav(m_Sound, 0.3); }
 };
@@ -127,7 +115,7 @@ TEST_F(DiskAudio, StopUnloadAndStopAllEndWhatPlays) {
 }
 
 TEST(SilentAudio, WithoutASoundDeviceEverythingIsQuiet) {
-    const ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    const test::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     const test::CapturedLog log;
     MixerAudio audio;
     EXPECT_FALSE(audio.HasDevice());
