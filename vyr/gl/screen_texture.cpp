@@ -4,14 +4,11 @@
 #include <cmath>
 
 #include "vyr/gl/state.h"
-#include "vyr/gl/vertex_format.h"
-#include "vyr/util/gl_error.h"
 
 namespace vyr {
 namespace {
 
-// x, y, z, 1, u, v: the texture program's vertex, four of them in triangle-strip order.
-using Quad = std::array<float, 24>;
+using Quad = TexPixelQuad;
 using TexCoords = std::array<std::array<float, 2>, 4>;
 
 Quad MakeQuad(float x0, float y0, float x1, float y1, const TexCoords& uv) {
@@ -26,27 +23,6 @@ Quad MakeQuad(float x0, float y0, float x1, float y1, const TexCoords& uv) {
         quad[i * 6 + 5] = uv[i][1];
     }
     return quad;
-}
-
-// Draws from client memory: no vertex-array object and no array buffer may be bound meanwhile,
-// and the two attribute arrays must not be left pointing into this stack frame.
-void DrawQuad(const TexPixelProgram& texPixel, GLuint texture, const Quad& quad) {
-    constexpr GLsizei kStride = 6 * sizeof(float);
-    const GLuint position = Location(VertexAttrib::Position);
-    const GLuint texCoord = Location(VertexAttrib::TexCoord0);
-    const gl::ScopedProgram program(texPixel.program);
-    const gl::ScopedTexture2D bound(GL_TEXTURE0, texture);
-    const gl::ScopedVertexArray vertexArray(0);
-    const gl::ScopedBuffer arrayBuffer(GL_ARRAY_BUFFER, 0);
-    const gl::ScopedAttribArray savedPosition(position);
-    const gl::ScopedAttribArray savedTexCoord(texCoord);
-    glUniform1i(texPixel.baseTexLocation, 0);
-    glVertexAttribPointer(position, 3, GL_FLOAT, GL_FALSE, kStride, quad.data());
-    glEnableVertexAttribArray(position);
-    glVertexAttribPointer(texCoord, 2, GL_FLOAT, GL_FALSE, kStride, quad.data() + 4);
-    glEnableVertexAttribArray(texCoord);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    VYR_CHECK_GL_ERROR();
 }
 
 }  // namespace
@@ -66,9 +42,9 @@ bool VYR_DrawTextureOnScreen(const TexPixelProgram& texPixel, uint32_t texture, 
     // Without blend the quad is drawn under the host's own blending.
     if (blend) {
         const gl::ScopedBlend blending(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        DrawQuad(texPixel, texture, quad);
+        DrawTexPixelQuad(texPixel, texture, quad);
     } else {
-        DrawQuad(texPixel, texture, quad);
+        DrawTexPixelQuad(texPixel, texture, quad);
     }
     return true;
 }
@@ -90,7 +66,7 @@ bool VYR_ShowTextureOnScreen(const TexPixelProgram& texPixel, const ScreenTarget
     const gl::ScopedFramebuffer framebuffer(target.framebuffer);
     const gl::ScopedViewport viewport(target.viewport[0], target.viewport[1], target.viewport[2],
                                       target.viewport[3]);
-    DrawQuad(texPixel, texture, quad);
+    DrawTexPixelQuad(texPixel, texture, quad);
     return true;
 }
 

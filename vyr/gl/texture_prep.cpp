@@ -52,34 +52,36 @@ void SetFilters(GLint minification, GLint wrap) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
-// Draws the used part of the bound texture over the whole of the bound framebuffer, with every
-// state that could change the result set here and put back afterwards.
-void DrawTexPixelQuad(const TexPixelProgram& texPixel, GLuint texture, float u, float v) {
-    // x, y, z, 1, then u, v: the texture program's vertex.
-    const std::array<float, 24> quad = {
+// Draws the used part of the texture over the whole of the bound framebuffer, with every state
+// that could change the result set here and put back afterwards.
+void DrawWholeTarget(const TexPixelProgram& texPixel, GLuint texture, float u, float v) {
+    const TexPixelQuad quad = {
         -1.0f, -1.0f, 0.0f, 1.0f, 0.0f, 0.0f,  //
         1.0f,  -1.0f, 0.0f, 1.0f, u,    0.0f,  //
         -1.0f, 1.0f,  0.0f, 1.0f, 0.0f, v,     //
         1.0f,  1.0f,  0.0f, 1.0f, u,    v,
     };
-    constexpr GLsizei kStride = 6 * sizeof(float);
-    const GLuint position = Location(VertexAttrib::Position);
-    const GLuint texCoord = Location(VertexAttrib::TexCoord0);
-
     const gl::ScopedDepthTest depthTest(false);
     const gl::ScopedBlend blend(false);
     const gl::ScopedScissor scissor(false);
     const gl::ScopedCull cull(false);
     const gl::ScopedStencil stencil(false);
     const gl::ScopedColorMask colorMask(true, true, true, true);
+    DrawTexPixelQuad(texPixel, texture, quad);
+}
+
+}  // namespace
+
+void DrawTexPixelQuad(const TexPixelProgram& texPixel, GLuint texture, const TexPixelQuad& quad) {
+    constexpr GLsizei kStride = 6 * sizeof(float);
+    const GLuint position = Location(VertexAttrib::Position);
+    const GLuint texCoord = Location(VertexAttrib::TexCoord0);
     const gl::ScopedProgram program(texPixel.program);
     const gl::ScopedTexture2D bound(GL_TEXTURE0, texture);
-    // Client-memory arrays need no vertex-array object and no array buffer.
     const gl::ScopedVertexArray vertexArray(0);
     const gl::ScopedBuffer arrayBuffer(GL_ARRAY_BUFFER, 0);
     const gl::ScopedAttribArray savedPosition(position);
     const gl::ScopedAttribArray savedTexCoord(texCoord);
-
     glUniform1i(texPixel.baseTexLocation, 0);
     glVertexAttribPointer(position, 3, GL_FLOAT, GL_FALSE, kStride, quad.data());
     glEnableVertexAttribArray(position);
@@ -88,8 +90,6 @@ void DrawTexPixelQuad(const TexPixelProgram& texPixel, GLuint texture, float u, 
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     VYR_CHECK_GL_ERROR();
 }
-
-}  // namespace
 
 uint8_t GetLuminance(const uint8_t* pixel, int32_t components) {
     switch (components) {
@@ -202,9 +202,9 @@ GLuint VYR_ResizingTex(const uint8_t* pixels, int32_t width, int32_t height, int
             const gl::ScopedColorMask colorMask(true, true, true, true);
             glClear(GL_COLOR_BUFFER_BIT);
         }
-        DrawTexPixelQuad(texPixel, source.Get(),
-                         static_cast<float>(width) / static_cast<float>(width2),
-                         static_cast<float>(height) / static_cast<float>(height2));
+        DrawWholeTarget(texPixel, source.Get(),
+                        static_cast<float>(width) / static_cast<float>(width2),
+                        static_cast<float>(height) / static_cast<float>(height2));
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     }
 

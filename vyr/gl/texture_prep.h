@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <array>
 #include <cstdint>
 
 namespace vyr {
@@ -51,6 +52,15 @@ struct TexPixelProgram {
     GLint baseTexLocation = -1;
     int32_t maxTextureSize = 0;
 };
+
+// Four vertices of the texture-pixel program in triangle-strip order: x, y, z, 1, then u, v;
+// positions in clip space.
+using TexPixelQuad = std::array<float, 24>;
+
+// Draws the texture on the quad with the texture-pixel program, from client memory: no
+// vertex-array object and no array buffer is bound meanwhile, and the program, the texture of
+// unit 0, the bindings and both attribute arrays are put back. Other state is the caller's.
+void DrawTexPixelQuad(const TexPixelProgram& texPixel, GLuint texture, const TexPixelQuad& quad);
 
 // Turns an image whose sides are not powers of two (or are 512 or more) into a mipmapped
 // power-of-two texture, at most 512 on a side, by drawing it through a framebuffer. pixels: rows
