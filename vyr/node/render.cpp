@@ -10,6 +10,7 @@
 #include "vyr/math/matrix_functions.h"
 #include "vyr/math/vector_functions.h"
 #include "vyr/node/node.h"
+#include "vyr/node/render_scope.h"
 #include "vyr/types/light.h"
 #include "vyr/types/light_block.h"
 #include "vyr/types/shape.h"
@@ -78,15 +79,10 @@ bool CVYRNode::InternalRender() {
     }
 
     CVYRMatrixStack& stack = context.m_MatrixStack;
-    const ScopedStackLevel world(stack);
-    D3DXMATRIX matrix;
-    stack.MultMatrixLocal(*GetMatrix(&matrix, true));
-    // Shadow textures take whole casters: no view-volume test.
-    if (pass != RenderPass::ShadowTexture && Clip() == 0) {
+    const NodeRenderScope visit(*this);
+    if (!visit.InView()) {
         return true;
     }
-
-    AddLocalLightInRender();
     if ((m_bShowBound && pass == RenderPass::Normal && m_BoundType == 3) || m_ShowMode == 2) {
         ++context.m_OutlineCount;
     }
@@ -115,7 +111,6 @@ bool CVYRNode::InternalRender() {
             }
         }
     }
-    RemoveLocalLightInRender();
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include "vyr/gl/state.h"
 #include "vyr/gl/vertex_format.h"
 #include "vyr/math/matrix_functions.h"
+#include "vyr/node/render_scope.h"
 #include "vyr/types/mesh_pools.h"
 #include "vyr/types/points.h"
 #include "vyr/types/shape_desc.h"
@@ -93,13 +94,10 @@ bool CVYRPoints::InternalRender() {
     }
 
     CVYRMatrixStack& stack = context.m_MatrixStack;
-    const ScopedStackLevel world(stack);
-    D3DXMATRIX matrix;
-    stack.MultMatrixLocal(*GetMatrix(&matrix, true));
-    if (pass != RenderPass::ShadowTexture && Clip() == 0) {
+    const NodeRenderScope visit(*this);
+    if (!visit.InView()) {
         return true;
     }
-    AddLocalLightInRender();
     {
         const ScopedStackLevel own(stack);
         if (m_ShowMode != 3) {
@@ -112,7 +110,6 @@ bool CVYRPoints::InternalRender() {
             }
         }
     }
-    RemoveLocalLightInRender();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "vyr/gl/state.h"
 #include "vyr/math/matrix_functions.h"
 #include "vyr/math/vector_functions.h"
+#include "vyr/node/render_scope.h"
 #include "vyr/types/light.h"
 #include "vyr/types/mesh_pools.h"
 #include "vyr/types/shape.h"
@@ -105,13 +106,10 @@ bool CVYRShape::InternalRender() {
     }
 
     CVYRMatrixStack& stack = context.m_MatrixStack;
-    const ScopedStackLevel world(stack);
-    D3DXMATRIX matrix;
-    stack.MultMatrixLocal(*GetMatrix(&matrix, true));
-    if (pass != RenderPass::ShadowTexture && Clip() == 0) {
+    const NodeRenderScope visit(*this);
+    if (!visit.InView()) {
         return true;
     }
-    AddLocalLightInRender();
     if ((m_bShowBound && pass == RenderPass::Normal && m_BoundType == 3) || m_ShowMode == 2) {
         ++context.m_OutlineCount;
     }
@@ -133,7 +131,6 @@ bool CVYRShape::InternalRender() {
             }
         }
     }
-    RemoveLocalLightInRender();
     return true;
 }
 
