@@ -16,6 +16,13 @@ namespace {
 
 constexpr float kPlaneTolerance = 0.01f;
 
+// Two normalised planes are one unless one of their four numbers differs by the tolerance or
+// more (a NaN difference does not part them).
+bool SamePlane(const D3DXPLANE& a, const D3DXPLANE& b) {
+    return !(std::fabs(a.a - b.a) >= kPlaneTolerance || std::fabs(a.b - b.b) >= kPlaneTolerance ||
+             std::fabs(a.c - b.c) >= kPlaneTolerance || std::fabs(a.d - b.d) >= kPlaneTolerance);
+}
+
 uint64_t Bytes(int64_t count, int64_t size) {
     return count > 0 && size > 0 ? static_cast<uint64_t>(count) * static_cast<uint64_t>(size) : 0;
 }
@@ -220,11 +227,7 @@ void CalculatePlaneFromNormals(GEOMETRY_UNIT& unit) {
             havePlane = true;
             continue;
         }
-        const D3DXPLANE& first = unit.Plane;
-        if (std::fabs(first.a - plane.a) >= kPlaneTolerance ||
-            std::fabs(first.b - plane.b) >= kPlaneTolerance ||
-            std::fabs(first.c - plane.c) >= kPlaneTolerance ||
-            std::fabs(first.d - plane.d) >= kPlaneTolerance) {
+        if (!SamePlane(unit.Plane, plane)) {
             unit.bPlanar = 0;
             return;
         }
@@ -331,11 +334,7 @@ void CalculatePlane(GEOMETRY_UNIT& unit) {
             havePlane = true;
             continue;
         }
-        const D3DXPLANE& first = unit.Plane;
-        if (std::fabs(first.a - plane.a) >= kPlaneTolerance ||
-            std::fabs(first.b - plane.b) >= kPlaneTolerance ||
-            std::fabs(first.c - plane.c) >= kPlaneTolerance ||
-            std::fabs(first.d - plane.d) >= kPlaneTolerance) {
+        if (!SamePlane(unit.Plane, plane)) {
             unit.bPlanar = 0;
             return;
         }
