@@ -279,16 +279,7 @@ public:
         m_WaterShadeScale = 0.25f;
     }
     bool InternalRender() override {
-        if (vyr::gpVYR->m_Pass == RenderPass::Normal) {
-            CVYRMatrixStack& stack = vyr::gpVYR->m_MatrixStack;
-            stack.Push();
-            D3DXMATRIX matrix;
-            stack.MultMatrixLocal(*GetMatrix(&matrix, true));
-            AddLocalLightInRender();
-            vyr::gpVYR->AddNodeToTransShapeList(this);
-            RemoveLocalLightInRender();
-            stack.Pop();
-        }
+        if (vyr::gpVYR->m_Pass == RenderPass::Normal) QueueAsTransparent(*this);
         return true;
     }
     bool PreRenderShape() override {

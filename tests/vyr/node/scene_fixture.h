@@ -9,6 +9,7 @@
 #include "tests/support/captured_log.h"
 #include "vyr/context/context.h"
 #include "vyr/node/node.h"
+#include "vyr/types/shape.h"
 
 namespace test {
 
@@ -27,6 +28,17 @@ protected:
     CapturedLog m_Log;
     std::unique_ptr<vyr::CVYR> m_Context;
 };
+
+// What a transparent mesh does in the main pass: queues itself with its world matrix and lights,
+// without a view test.
+inline void QueueAsTransparent(vyr::CVYRShape& node) {
+    const vyr::ScopedStackLevel level(vyr::gpVYR->m_MatrixStack);
+    vyr::D3DXMATRIX matrix;
+    vyr::gpVYR->m_MatrixStack.MultMatrixLocal(*node.GetMatrix(&matrix, true));
+    node.AddLocalLightInRender();
+    vyr::gpVYR->AddNodeToTransShapeList(&node);
+    node.RemoveLocalLightInRender();
+}
 
 // Records the calls that the change notifications make on it.
 class ProbeNode : public vyr::CVYRNode {

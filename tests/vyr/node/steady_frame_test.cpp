@@ -79,16 +79,7 @@ public:
         vyr::VYR_SetBox(m_OrigBoundBox, vyr::D3DXVECTOR3(-1, -1, -1), vyr::D3DXVECTOR3(1, 1, 1));
     }
     bool InternalRender() override {
-        if (vyr::gpVYR->m_Pass == RenderPass::Normal) {
-            CVYRMatrixStack& stack = vyr::gpVYR->m_MatrixStack;
-            stack.Push();
-            D3DXMATRIX matrix;
-            stack.MultMatrixLocal(*GetMatrix(&matrix, true));
-            AddLocalLightInRender();
-            vyr::gpVYR->AddNodeToTransShapeList(this);
-            RemoveLocalLightInRender();
-            stack.Pop();
-        }
+        if (vyr::gpVYR->m_Pass == RenderPass::Normal) QueueAsTransparent(*this);
         return true;
     }
     bool RenderShape() override {
