@@ -99,6 +99,23 @@ public:
     int32_t GetMaxGeometryID() const { return m_NextGeomID - 1; }
     int32_t GetMaxTextureID() const { return m_NextTexID - 1; }
 
+    // ---- ID tables: id_tables.cpp ---------------------------------------------------------------
+    // (old ID, new ID) tables, searched front to back: the first pair of an old ID wins.
+    static void ResetIDMappingTable(std::vector<ID_MAPPING>& table) { table.clear(); }
+    static void AddIDIntoMappingTable(std::vector<ID_MAPPING>& table, ID_MAPPING pair) {
+        table.push_back(pair);
+    }
+    // The new ID of id, or id itself when the table has no pair for it.
+    static int32_t RefreshID(const std::vector<ID_MAPPING>& table, int32_t id);
+    // With a pair: the new ID, slot -1, true. Without: ref unchanged, false.
+    static bool RefreshID(const std::vector<ID_MAPPING>& table, NODE_INFO& ref);
+    // Every reference of the list that has a pair; always true.
+    static bool RefreshIDForList(const std::vector<ID_MAPPING>& table,
+                                 std::vector<NODE_INFO>& list);
+    // The lights that reported a shadow change to their users this frame.
+    bool IsReportedToUser(const CVYRLight* light) const;
+    void AddLightNodeToReportedList(const CVYRLight* light);
+
     // ---- Geometry pool: geometry_access.cpp -----------------------------------------------------
     // Thin forwards to m_GeomPool (geometry_pool.h) and the preparation (geometry_preparation.h).
     int32_t FindIdxFromGeomPool(int32_t id) const { return m_GeomPool.FindIdx(id); }
@@ -542,8 +559,13 @@ public:
     int32_t m_NextTexID = 0;
 
     VYR_FILE_HEADER m_FileHeader;  // kept by GetFileInfo for the next load
-    // (file ID, new ID) of the nodes of a merge load.
+    // (stored or old ID, new ID) of the nodes of the last merge load, clone or renumbering, and
+    // of the geometry and texture units of the last merge load.
     std::vector<ID_MAPPING> m_NodeIDMapping;
+    std::vector<ID_MAPPING> m_GeomIDMapping;
+    std::vector<ID_MAPPING> m_TexIDMapping;
+    // The top of the subtree whose references an ID update is rewriting; null otherwise.
+    CVYRNode* m_pIDUpdateRoot = nullptr;
     bool m_bLoadOption = false;  // kept, no effect
 
     // Root record. The carried values are stored and read back, and nothing else uses them.

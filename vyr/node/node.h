@@ -100,6 +100,25 @@ public:
     // After a load: registers every node of the subtree with the lights of its list.
     bool ConnectNodeAndLight(CVYRNode* subtree);
 
+    // ---- Clone and ID update: clone.cpp --------------------------------------------------------
+    // A copy of the subtree: new IDs, registered, no parent, owned by the caller; its references
+    // to nodes inside the subtree name the copies. Null while a scene file loads, and for the
+    // scene root.
+    CVYRNode* Clone(bool withGeometry);
+    // Every node class but the root makes a node of its own class: BeginClone, then its own
+    // data, then CloneChildren. withGeometry is passed on to the classes that use it.
+    virtual CVYRNode* InternalClone(bool withGeometry);
+    // The node part of a copy (nothing shared: lists, keys and user data are copies).
+    void CloneData(CVYRNode* target) const;
+    // Rewrites the node references of the subtree through the context's node table; references
+    // to nodes outside the context's ID-update root are connected again. Always true.
+    virtual bool UpdateEntireNodeID();
+    // This node's references; a class holding more extends it. False, and the node disabled,
+    // when a list can't be remapped.
+    virtual bool UpdateNodeID();
+    // The pool references of the subtree: appends the nodes whose references are stale.
+    virtual bool VerifyID(std::vector<CVYRNode*>& bad);
+
     // ---- Change reports: notifications.cpp -----------------------------------------------------
     // Tells the subtree that the lights acting on it changed; each node once per visit-mark reset.
     virtual void ReportLightChanged();
@@ -387,6 +406,11 @@ protected:
     bool IsLoading() const;
     // Registers with the current context, if there is one, and keeps the slot.
     void Register();
+
+    // The steps of InternalClone around a class's own data (clone.cpp): the (old ID, new ID)
+    // pair and the node part; then each child's copy, added to copy in list order.
+    void BeginClone(CVYRNode* copy) const;
+    void CloneChildren(CVYRNode* copy, bool withGeometry) const;
 
     // Each node class sets its own code in its constructor.
     NodeType m_NodeType = NodeType::Node;

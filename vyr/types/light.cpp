@@ -1,5 +1,6 @@
 #include "vyr/types/light.h"
 
+#include <memory>
 #include <numbers>
 
 #include "vyr/context/context.h"
@@ -222,14 +223,12 @@ bool CVYRLight::InvalidateDeviceObjects() {
     return true;
 }
 
-CVYRNode* CVYRLight::InternalClone(bool /*withGeometry*/) {
-    auto* copy = new CVYRLight();  // NOLINT(cppcoreguidelines-owning-memory): the caller owns it
-    if (gpVYR != nullptr) {
-        gpVYR->m_NodeIDMapping.push_back(
-            {static_cast<int32_t>(GetID()), static_cast<int32_t>(copy->GetID())});
-    }
-    CloneData(copy);
-    return copy;
+CVYRNode* CVYRLight::InternalClone(bool withGeometry) {
+    auto copy = std::make_unique<CVYRLight>();
+    BeginClone(copy.get());
+    CloneData(copy.get());
+    CloneChildren(copy.get(), withGeometry);
+    return copy.release();
 }
 
 void CVYRLight::CloneData(CVYRLight* target) const {

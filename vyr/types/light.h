@@ -59,7 +59,7 @@ public:
 
     // A light of type 3 with this one's light data and users; enters (this ID, new ID) into the
     // context's node-ID table.
-    CVYRNode* InternalClone(bool withGeometry);
+    CVYRNode* InternalClone(bool withGeometry) override;
     void CloneData(CVYRLight* target) const;
 
     // ---- Scene-file records: light_records.cpp -------------------------------------------------

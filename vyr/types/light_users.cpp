@@ -81,13 +81,10 @@ void CVYRLight::ReportShadowChanged(int direction) {
     if (gpVYR == nullptr) {
         return;
     }
-    std::vector<NODE_INFO>& reported = gpVYR->m_ReportedLights;
-    const uint32_t id = GetID();
-    if (std::any_of(reported.begin(), reported.end(),
-                    [id](const NODE_INFO& entry) { return entry.ID == id; })) {
+    if (gpVYR->IsReportedToUser(this)) {
         return;
     }
-    reported.push_back({id, GetRegistryIdx()});
+    gpVYR->AddLightNodeToReportedList(this);
     TellUsersShadowChanged();
 }
 

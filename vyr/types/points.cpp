@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "vyr/context/context.h"
@@ -126,13 +127,11 @@ bool CVYRPoints::InvalidateDeviceObjects() {
 }
 
 CVYRNode* CVYRPoints::InternalClone(bool withGeometry) {
-    auto* copy = new CVYRPoints();  // NOLINT(cppcoreguidelines-owning-memory): the caller owns it
-    if (gpVYR != nullptr) {
-        gpVYR->m_NodeIDMapping.push_back(
-            {static_cast<int32_t>(GetID()), static_cast<int32_t>(copy->GetID())});
-    }
-    CloneData(copy, withGeometry);
-    return copy;
+    auto copy = std::make_unique<CVYRPoints>();
+    BeginClone(copy.get());
+    CloneData(copy.get(), withGeometry);
+    CloneChildren(copy.get(), withGeometry);
+    return copy.release();
 }
 
 }  // namespace vyr

@@ -49,8 +49,7 @@ public:
     void ReportLightChanged() override { m_bActiveLightsDirty = true; }
 
     // A new point cloud with this one's data; with geometry it shares the unit.
-    CVYRNode* InternalClone(bool withGeometry);
-    bool UpdateNodeID() { return true; }
+    CVYRNode* InternalClone(bool withGeometry) override;
     // What the mesh part has and a point cloud never offers.
     bool FenceSelect(std::vector<CVYRNode*>& /*selected*/, bool /*unused*/, bool /*partial*/) {
         return false;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "vyr/context/context.h"
@@ -275,13 +276,11 @@ void CVYRShape::ReleaseGLObjects() {
 }
 
 CVYRNode* CVYRShape::InternalClone(bool withGeometry) {
-    auto* copy = new CVYRShape();  // NOLINT(cppcoreguidelines-owning-memory): the caller owns it
-    if (gpVYR != nullptr) {
-        gpVYR->m_NodeIDMapping.push_back(
-            {static_cast<int32_t>(GetID()), static_cast<int32_t>(copy->GetID())});
-    }
-    CloneData(copy, withGeometry);
-    return copy;
+    auto copy = std::make_unique<CVYRShape>();
+    BeginClone(copy.get());
+    CloneData(copy.get(), withGeometry);
+    CloneChildren(copy.get(), withGeometry);
+    return copy.release();
 }
 
 void CVYRShape::CloneData(CVYRShape* target, bool withGeometry) const {
@@ -351,7 +350,7 @@ bool CVYRShape::VerifyID(std::vector<CVYRNode*>& bad) {
     if (!sound) {
         bad.push_back(this);
     }
-    return sound;
+    return CVYRNode::VerifyID(bad) && sound;
 }
 
 // ---- Properties ----

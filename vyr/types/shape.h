@@ -56,14 +56,12 @@ public:
 
     // A new mesh node with this one's data; with geometry it shares the unit (one reference
     // more), without it draws nothing. Enters (this ID, new ID) into the context's node-ID table.
-    CVYRNode* InternalClone(bool withGeometry);
+    CVYRNode* InternalClone(bool withGeometry) override;
     // This mesh's data into another mesh; references are added for what the target shares.
     void CloneData(CVYRShape* target, bool withGeometry) const;
-    // A mesh holds no node references of its own.
-    bool UpdateNodeID() { return true; }
     // False, appending the node, for a slot or geometry whose ID is negative or whose cached
-    // index is below -1.
-    bool VerifyID(std::vector<CVYRNode*>& bad);
+    // index is below -1; the children are asked too.
+    bool VerifyID(std::vector<CVYRNode*>& bad) override;
 
     // ---- Properties: shape.cpp -----------------------------------------------------------------
     D3DMATERIAL9* GetMaterial(D3DMATERIAL9* out) const;
