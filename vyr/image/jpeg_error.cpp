@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "vyr/util/log.h"
+
 namespace vyr {
 
 namespace {
@@ -15,6 +17,13 @@ static_assert(std::is_standard_layout_v<JpegErrorManager>);
     AbandonJpeg(cinfo);
 }
 
+// Warnings (a corrupt but decodable stream) go to the engine's log rather than standard error.
+void LogJpegMessage(j_common_ptr cinfo) {
+    char message[JMSG_LENGTH_MAX] = {};
+    (*cinfo->err->format_message)(cinfo, message);
+    VYR_LOG("JPEG warning: %s", message);
+}
+
 }  // namespace
 
 void AbandonJpeg(j_common_ptr cinfo) {
@@ -25,6 +34,7 @@ void AbandonJpeg(j_common_ptr cinfo) {
 jpeg_error_mgr* InstallJpegErrors(JpegErrorManager& manager) {
     jpeg_error_mgr* errors = jpeg_std_error(&manager.pub);
     errors->error_exit = ReturnToDecoder;
+    errors->output_message = LogJpegMessage;
     return errors;
 }
 

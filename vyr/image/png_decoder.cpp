@@ -23,6 +23,17 @@ struct PngDecode {
     int channels = 0;
 };
 
+// libpng's messages go to the engine's log rather than to standard error. An error must not
+// return to libpng: it jumps back to the decoder's setjmp.
+[[noreturn]] void LogPngError(png_structp png, png_const_charp message) {
+    VYR_LOG("PNG error: %s", message);
+    png_longjmp(png, 1);
+}
+
+void LogPngWarning(png_structp /*png*/, png_const_charp message) {
+    VYR_LOG("PNG warning: %s", message);
+}
+
 // libpng's errors come back to the setjmp below, so this function holds nothing that needs
 // destroying; the caller's PngDecode owns the structs, the rows and the buffer.
 bool Decompress(PngDecode& d) {
@@ -94,7 +105,7 @@ int load_png(const std::uint8_t* data, std::int32_t size, std::uint8_t** pixels,
     }
     PngDecode d;
     d.read = {data, data + size};
-    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, LogPngError, LogPngWarning);
     if (d.png == nullptr) {
         std::puts("ERROR: Couldn't initialize png read struct");
         return 0;

@@ -78,17 +78,7 @@ bool SaveKeyFrameListFile(const std::string& path, const KeyFrameList& keys) {
     return saved;
 }
 
-bool LoadKeyFrameListFile(const std::string& path, KeyFrameList& keys, SoundPool* sounds,
-                          CVYRNode* owner) {
-    // A pipe or a device would block the open or never end.
-    std::error_code error;
-    io::UniqueFile file;
-    if (std::filesystem::is_regular_file(path, error)) file = io::OpenForReading(path);
-    if (!file) {
-        VYR_OutputErrMsg("VYR ErrMsg: CVYR->LoadKeyFrameList() => File opened failed!\n");
-        return false;
-    }
-    io::Reader reader(file.get());
+bool ReadKeyFrameListFile(io::Reader& reader, std::vector<CKeyFrame>& keys) {
     uint32_t version = 0;
     std::vector<CKeyFrame> read;
     const bool loaded = reader.Read(version) &&
@@ -100,7 +90,23 @@ bool LoadKeyFrameListFile(const std::string& path, KeyFrameList& keys, SoundPool
                                         std::make_move_iterator(more.end()));
                             return io::RecordResult::Read;
                         });
-    if (!loaded) {
+    if (loaded) keys = std::move(read);
+    return loaded;
+}
+
+bool LoadKeyFrameListFile(const std::string& path, KeyFrameList& keys, SoundPool* sounds,
+                          CVYRNode* owner) {
+    // A pipe or a device would block the open or never end.
+    std::error_code error;
+    io::UniqueFile file;
+    if (std::filesystem::is_regular_file(path, error)) file = io::OpenForReading(path);
+    if (!file) {
+        VYR_OutputErrMsg("VYR ErrMsg: CVYR->LoadKeyFrameList() => File opened failed!\n");
+        return false;
+    }
+    io::Reader reader(file.get());
+    std::vector<CKeyFrame> read;
+    if (!ReadKeyFrameListFile(reader, read)) {
         VYR_OutputErrMsg("VYR ErrMsg: CVYR->LoadKeyFrameList() => The file is damaged!\n");
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "vyr/io/reader.h"
 #include "vyr/io/writer.h"
@@ -24,6 +25,9 @@ bool ReadOldKeyFrameListRecord(io::Reader& reader, KeyFrameList& keys);
 // is replaced only when everything was written; false, with the message handed to the context's
 // error output, otherwise.
 bool SaveKeyFrameListFile(const std::string& path, const KeyFrameList& keys);
+// The keys of a key-frame list file, in stored order, from the stream at its start; false, keys
+// untouched, when it is damaged.
+bool ReadKeyFrameListFile(io::Reader& reader, std::vector<CKeyFrame>& keys);
 // Adds the file's keys to the list and registers their sounds for owner (sounds may be null).
 // False, with the list as it was, for a file that cannot be opened, is not a regular file or is
 // damaged.
