@@ -27,6 +27,7 @@ struct ACTIVE_LIGHT;
 class CVYRLight;
 class CVYRObj;
 class CVYRShape;
+struct D3DMATERIAL9;
 
 // A scene-graph node and the virtual base of every node class; the scene context is one too (its
 // root). A parent owns its children: destroying a node destroys its subtree. Nodes outside one's
@@ -183,6 +184,32 @@ public:
     CVYRShape* FindGeomCenterDummy();
     // This node when it is an object node, else the nearest ancestor that is one; null if none.
     CVYRObj* FindFirstAncestorObject();
+
+    // ---- Material and texture edits: subtree_edits.cpp -----------------------------------------
+    // Every mesh of the subtree, this node first; each material change goes through the mesh's
+    // SetMaterial with its colour. The InObject forms work on the subtree of
+    // FindFirstAncestorObject, and do nothing without one.
+    void HalveMaterialAmbient();
+    void SetAmbientBeHalfDiffuse();
+    // Each channel at most 1.
+    void SetSpecularBeDoubleDiffuse();
+    // match null: every mesh; else the meshes whose four colours pack to match's ARGB values.
+    void ReplaceDescendantMaterial(D3DMATERIAL9* newMaterial, D3DMATERIAL9* match);
+    void HalveMaterialAmbientInObject();
+    void SetAmbientBeHalfDiffuseInObject();
+    void SetSpecularBeDoubleDiffuseInObject();
+    void ReplaceMaterialInObject(D3DMATERIAL9* newMaterial, D3DMATERIAL9* match);
+    // The slot's texture of each mesh whose texture is oldName (compared as bare file names with
+    // nameOnly; every mesh for an empty oldName) becomes newName, from a file and offset or from
+    // an image in memory.
+    void ReplaceDescendantTexture(const std::string& newName, long offset,
+                                  const std::string& oldName, int slot, bool nameOnly);
+    void ReplaceDescendantTexture(const std::string& newName, const uint8_t* data, unsigned size,
+                                  const std::string& oldName, int slot, bool nameOnly);
+    void ReplaceTextureInObject(const std::string& newName, long offset,
+                                const std::string& oldName, int slot, bool nameOnly);
+    void ReplaceTextureInObject(const std::string& newName, const uint8_t* data, unsigned size,
+                                const std::string& oldName, int slot, bool nameOnly);
 
     // ---- Bounds: bounds.cpp --------------------------------------------------------------------
     // Boxes are in the node's own frame, before its own matrix.
