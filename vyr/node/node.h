@@ -88,6 +88,10 @@ public:
     int GetNumOfNodes() const;
     // all: the whole list; otherwise the visible children only.
     int GetNumberOfChildren(bool all) const;
+    // Appends the nodes of the subtree, in pre-order, that are of the class code's kind
+    // (VYR_VerifyClass: 0 root, 1 light, 2 any node, 3 object, 4 mesh, 5 smoke, 6 switch, 7 water,
+    // 8 lamp).
+    bool SearchNodes(std::vector<CVYRNode*>& out, int code);
     // Proper ancestry: a node is neither its own ancestor nor its own descendant.
     bool IsDescendantOf(const CVYRNode* node) const;
     bool IsAncestorOf(const CVYRNode* node) const;
