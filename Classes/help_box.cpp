@@ -1,5 +1,6 @@
 // The help box of the main layer.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@ namespace {
 constexpr float kTextWidth = 500.0f;  // points; the text area of the box's picture
 constexpr float kTextHeight = 320.0f;
 constexpr float kTextFontSize = 24.0f;
+constexpr float kFitMargin = 10.0f;  // points between a shrunk box and the screen's edge
 
 // More models, and how to convert a model, are described in the project's README.
 const char* HelpText(platform::Language language) {
@@ -119,6 +121,14 @@ std::unique_ptr<platform::Node> HelloWorld::CreateMsgBox() {
     // The first line at the top of the area.
     scroller->setContentOffset(scroller->minContainerOffset(), false);
     box->addChild(std::move(scroller), 1);
+    // A screen narrower or lower than the box (a phone held upright) would cut it off, close
+    // button and all: the box shrinks to fit.
+    if (const platform::Director* director = platform::Director::current()) {
+        const platform::Size v = director->getVisibleSize();
+        const float fit = std::min({1.0f, (v.width - 2.0f * kFitMargin) / back.width,
+                                    (v.height - 2.0f * kFitMargin) / back.height});
+        if (fit > 0.0f) box->setScale(fit);
+    }
     return box;
 }
 

@@ -38,7 +38,8 @@ public:
     // A failure shows a message box; the camera, projection and sticks stay as they were, and a
     // scene that the failed load emptied is no longer named by GetLoadFileName.
     bool LoadVYR(const std::string& path);
-    // Point clouds, from the file list. False, silently, when the cloud does not load.
+    // Point clouds, from the file list. A refused file (binary, without points, unreadable)
+    // leaves the model as it was and shows LoadVYR's message box.
     bool LoadPCD(const std::string& path);
     // The file name of the model shown; empty while none is.
     std::string GetLoadFileName() const;

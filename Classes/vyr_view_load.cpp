@@ -87,7 +87,14 @@ bool VyrView::LoadPCD(const std::string& path) {
     ClearPick();
     if (!m_pVYR) return false;
     vyr::CVYRNode* cloud = viewer_engine::LoadPointCloud(*m_pVYR, path);
-    if (cloud == nullptr) return false;
+    if (cloud == nullptr) {
+        // A refused file changes nothing; one that failed after the scene was emptied leaves
+        // no name of the old model behind.
+        if (m_pVYR->GetChildListSize() == 0) m_LoadedPath.clear();
+        platform::ShowMessageBox(
+            "Load file failed!(wrong file type): " + vyr::VYR_GetFileName(path), "Orbelviewer");
+        return false;
+    }
     m_pVYR->AddChild(cloud);
     SetCameraFromScene(false);
     m_LoadedPath = path;

@@ -4,8 +4,6 @@
 
 #include <array>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "vyr/gl/caps.h"
@@ -46,7 +44,6 @@ CVYR::~CVYR() {
             VYR_LOG("delete device objects complete.");
         }
     }
-    RemoveTempSoundFiles();
     ReportErrors();
     if (gpVYR == this) {
         gpVYR = nullptr;
@@ -85,6 +82,7 @@ bool CVYR::Init(std::string shaderPath, std::string tempPath) {
 
     CreateTempFile();
     InitShaders();
+    CreateReflectionResources();
     // The texture pool fits images with the program just built.
     InstallPoolSections();
     m_bInitialized = true;
@@ -130,26 +128,6 @@ void CVYR::SetAmbient(D3DXCOLOR color) {
 bool CVYR::EnableBumpEffect(bool on) {
     m_bBumpEffect = on;
     return true;
-}
-
-void CVYR::RemoveTempSoundFiles() const {
-    // Temporary sound files of any context; an empty or missing folder holds none.
-    if (m_TempPath.empty()) {
-        return;
-    }
-    // The entries found are removed by their own paths, so a folder given without its trailing
-    // separator still loses only its own files.
-    std::error_code error;
-    std::vector<std::filesystem::path> doomed;
-    for (const auto& entry : std::filesystem::directory_iterator(m_TempPath, error)) {
-        if (entry.path().filename().string().find("~vyr_ss") != std::string::npos &&
-            !entry.is_directory(error)) {
-            doomed.push_back(entry.path());
-        }
-    }
-    for (const std::filesystem::path& path : doomed) {
-        std::filesystem::remove(path, error);
-    }
 }
 
 }  // namespace vyr

@@ -21,22 +21,26 @@
 #include "vyr/context/occluders.h"
 #include "vyr/context/pool_sections.h"
 #include "vyr/context/program_set.h"
+#include "vyr/context/reflection_target.h"
 #include "vyr/context/scene_file_format.h"
 #include "vyr/context/scene_sections.h"
 #include "vyr/context/sound_registry.h"
 #include "vyr/context/specular_maps.h"
 #include "vyr/context/texture_pool.h"
 #include "vyr/context/trans_shapes.h"
+#include "vyr/context/water_lists.h"
 #include "vyr/math/matrix_stack.h"
 #include "vyr/math/types.h"
 #include "vyr/node/enums.h"
 #include "vyr/node/node.h"
+#include "vyr/node/reflection_pass.h"
 #include "vyr/util/rect.h"
 
 namespace vyr {
 
 class CVYRLight;
 class CVYRShape;
+class CVYRWater;
 struct TEX_DESC;
 
 // The scene context: the root node of its scene and the owner of everything the nodes share
@@ -49,9 +53,9 @@ public:
     // ---- Life cycle: context.cpp ---------------------------------------------------------------
     // Becomes the current context.
     CVYR();
-    // Deletes the texture temporary file (after Init), the temporary sound files of the temporary
-    // folder and the node tree; logs the error report. The current context stays current unless
-    // it is this one.
+    // Deletes the texture temporary file (after Init), its own temporary sound files (those of
+    // other contexts in the folder stay) and the node tree; logs the error report. The current
+    // context stays current unless it is this one.
     ~CVYR() override;
 
     // Readies the context on the current GL context; once, before loading or rendering.
@@ -115,6 +119,28 @@ public:
     // The lights that reported a shadow change to their users this frame.
     bool IsReportedToUser(const CVYRLight* light) const;
     void AddLightNodeToReportedList(const CVYRLight* light);
+
+    // ---- ID update and compaction: id_update.cpp ---------------------------------------------
+    // The root's own references, the context's (below) and every child's subtree; always true.
+    bool UpdateEntireNodeID() override;
+    // The height-map lists and the occluders, through the node table. While a merge loads only
+    // what this file brought, and a reference that names no node of the file is dropped.
+    // Otherwise every one; an occluder mapped to a negative ID disables the root and gives false.
+    bool UpdateNodeID() override;
+    // Negative next pool IDs add the root to bad; then every descendant's pool references.
+    bool VerifyID(std::vector<CVYRNode*>& bad) override;
+    // After a merge load, on each node the file brought: the meshes' geometry and texture
+    // references through the merge's tables. A reference the file does not map names no unit of
+    // this scene (ID -1), with a warning, so that it can't take another scene's unit.
+    void UpdateGeomIDForLoadingMerge(CVYRNode* node);
+    void UpdateTexIDForLoadingMerge(CVYRNode* node);
+    // Renumbers every registered node from the root's ID + 1 in slot order, every geometry and
+    // texture unit by its pool index, and rewrites every reference; table receives the node
+    // pairs (old, new), the root's first. A mesh whose unit is missing is marked invalid and
+    // names none (-1).
+    void SimplifyID(std::vector<ID_MAPPING>& table);
+    // Nothing to reset: images are processed when they are registered.
+    void ResetImageProcessStatus() {}
 
     // ---- Geometry pool: geometry_access.cpp -----------------------------------------------------
     // Thin forwards to m_GeomPool (geometry_pool.h) and the preparation (geometry_preparation.h).
@@ -382,6 +408,30 @@ public:
     // The node and its subtree delete their GL objects while the GL context lives.
     bool ReleaseGLResource(CVYRNode* node);
 
+    // ---- Reflection target: reflection_target.cpp (the target: reflection_target.h) ----------
+    // Made by Init unless reflections are off; false when the device can't render into it, and
+    // the mirrors then draw without reflections.
+    bool CreateReflectionResources();
+    bool DestroyReflectionResources();
+    // After the GL context was lost: the lost names are forgotten, new ones made.
+    bool ReloadReflectionResources();
+    // The mirror passes at depth 1 or less: rendering into the target and back.
+    void SwitchRTtoReflectionRT() { m_ReflectionRT.Switch(); }
+    void RestoreRTtoBackBuffer() { m_ReflectionRT.Restore(); }
+    void ClearReflectionRT() { ReflectionTarget::Clear(); }
+    void InvalidateReflectionTex() { m_ReflectionRT.Invalidate(); }
+    // Before a mirror samples the target: the last image made readable.
+    void ValidateReflectionTex();
+    bool CopyReflectionTex();
+    // The texture a mirror samples; 0 without a target.
+    GLuint GetReflectionTex() const { return m_ReflectionRT.ReflectionTexture(); }
+
+    ReflectionTarget m_ReflectionRT;
+    bool m_bReflectionScissor = true;    // a mirror's pass is kept to its screen rectangle
+    float m_CurReflectionFactor = 1.0f;  // alpha of what the current mirror shows, 0 .. 1
+    // The mirrors' and waters' passes that run at this moment (reflection_pass.h).
+    SurfacePassStack m_SurfacePasses;
+
     // ---- Device objects: device_objects.cpp ----------------------------------------------------
     // Everything Init and the loads built: the tree below the root, the background sound, the
     // pools, height maps and occluders, the programs. The context is left uninitialised.
@@ -427,6 +477,17 @@ public:
     bool HMap_GetHeight(int32_t id, float& height, float x, float z) const;
     // Drops the members that no longer resolve; nothing while loading.
     void HMap_VerifyNodeList(int32_t slot);
+
+    // ---- Height generation: height_generation.cpp ---------------------------------------------
+    // The grid over the members' box (world units), one spacing beyond it on each side, its
+    // heights found by vertical rays from 100 units above the box; cells no ray hit take the
+    // nearest hit cell's height along the axes and diagonals. Refused while loading, for
+    // spacings that are not positive or counts below 4, and for a grid above kMaxHMapSamples;
+    // false for an unknown ID, no members or none that resolves, after which the height map has
+    // no heights. Reports a shadow change to the whole scene.
+    static constexpr int64_t kMaxHMapSamples = int64_t{1} << 22;
+    bool HMap_CreateDataByLength(int32_t id, float hUnit, float vUnit);
+    bool HMap_CreateDataByVertice(int32_t id, int32_t hCount, int32_t vCount);
     // One field each; the setters leave generated heights in place.
     bool HMap_GetStartPoint(int32_t id, D3DXVECTOR3* out);
     bool HMap_GetHorizontalUnitLength(int32_t id, float* out);
@@ -482,6 +543,22 @@ public:
     // projection that is not a perspective one.
     bool ComputePickRay(tagPOINT point, int32_t viewWidth, int32_t viewHeight, D3DXVECTOR3& origin,
                         D3DXVECTOR3& direction) const;
+
+    // ---- Water lists: water_lists.cpp ----------------------------------------------------------
+    // Nodes filed by name to be mirrored in, or seen through, the water surfaces registered under
+    // that name; ProcessWater hands them over. The lists hold pointers and are never emptied:
+    // ProcessWater is for while every filed node and water still exists.
+    // False, with a message, for a name already registered.
+    bool AddToWaterList(CVYRWater* water, std::string name);
+    // names: comma-separated, taken as they are; an empty name between commas counts.
+    bool AddToAboveWaterList(CVYRNode* node, std::string names);
+    bool AddToUnderWaterList(CVYRNode* node, std::string names);
+    // Each filed node to the first water of its name; names without a water are passed over.
+    bool ProcessWater();
+
+    std::vector<WATER_INFO> m_WaterList;
+    std::vector<WATER_NODE_INFO> m_AboveWaterList;
+    std::vector<WATER_NODE_INFO> m_UnderWaterList;
 
     // ---- Data ----------------------------------------------------------------------------------
     // Identity and life cycle.
@@ -566,6 +643,8 @@ public:
     std::vector<ID_MAPPING> m_TexIDMapping;
     // The top of the subtree whose references an ID update is rewriting; null otherwise.
     CVYRNode* m_pIDUpdateRoot = nullptr;
+    // While a merge loads: the first occluder that the file brought.
+    size_t m_MergeOccluderStart = 0;
     bool m_bLoadOption = false;  // kept, no effect
 
     // Root record. The carried values are stored and read back, and nothing else uses them.
@@ -643,6 +722,14 @@ public:
     bool m_bMirroring = false;
     D3DXMATRIX m_MirrorMat = Identity();
     int32_t m_ReflectionLevel = 0;
+    // While a caster's shadow texture is made (pass 4): the light it is made for, or the light
+    // direction of a virtual-plane shadow, and the colour the meshes draw in, whose alpha they
+    // invert for shadow type 3. The generation puts each back afterwards.
+    CVYRLight* m_pCurShadowLight = nullptr;
+    bool m_bVirtualShadow = false;
+    D3DXVECTOR3 m_CurVirtualShadowDir{0.0f, -1.0f, 0.0f};
+    D3DXCOLOR m_ShadowCasterColor{0.0f, 0.0f, 0.0f, 1.0f};
+    bool m_bInvertShadowAlpha = false;
     // Picking: the nearest accepted hit of the pick in progress, and whether triangles wholly
     // outside the view are skipped.
     double m_PickNearestDist = 1.7e308;
@@ -662,7 +749,6 @@ private:
     void ReportErrors() const;
     // One builder of the program set (programs.cpp).
     bool BuildProgram(ProgramSlot slot);
-    void RemoveTempSoundFiles() const;
     // Empties every pool with its GL objects, while GL is current (context.cpp).
     void ReleasePools();
 

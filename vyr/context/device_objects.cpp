@@ -13,6 +13,7 @@ bool CVYR::DeleteDeviceObjects() {
     Sections().ResetForReplacingLoad();
     ReleasePools();
     m_Programs.Clear();
+    DestroyReflectionResources();
     m_TransShapes.Clear();
     m_bInitialized = false;
     return true;

@@ -144,4 +144,10 @@ void GeometryPool::Clear() {
     m_Units.Clear();
 }
 
+void GeometryPool::Truncate(size_t count) {
+    const std::span<GEOMETRY_UNIT> units = m_Units.Units();
+    for (size_t index = count; index < units.size(); ++index) DeleteGLResources(units[index]);
+    m_Units.Truncate(count);
+}
+
 }  // namespace vyr

@@ -83,6 +83,11 @@ public:
     void RebuildGLResources(const GeometryDevice& device);
     // Deletes every unit's GL objects and empties the pool.
     void Clear();
+    // Deletes the GL objects of the units from the pool index count on and drops them (a merge
+    // that failed gives back what it added).
+    void Truncate(size_t count);
+    // Every unit's ID becomes its pool index.
+    void RenumberByIndex() { m_Units.RenumberByIndex(); }
 
     // ---- Scene-file section (record tag 7) ----
     // Reads the section's payload. Unless merging, the pool is emptied first. Every read is

@@ -22,6 +22,7 @@ bool CVYR::ReloadGLResource() {
     ReloadGeometry();
     ReloadTexture();
     ReloadSpecularMaps();
+    ReloadReflectionResources();
     ResetNodeGLResource(this);
     RestoreGLStates();
     VYR_LOG("ResetNodeGLResource completed.");

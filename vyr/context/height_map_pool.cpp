@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace vyr {
 
@@ -109,6 +110,20 @@ size_t HeightMapPool::DropEntries(int32_t id, const std::function<bool(NODE_INFO
         Invalidate();
     }
     return dropped;
+}
+
+size_t HeightMapPool::RewriteEntries(int32_t id, const std::function<bool(NODE_INFO&)>& rewrite) {
+    HMAP_UNIT* unit = FindForEdit(id);
+    if (unit == nullptr) return 0;
+    const size_t before = unit->NodeList.size();
+    std::erase_if(unit->NodeList, [&rewrite](NODE_INFO& entry) { return !rewrite(entry); });
+    Invalidate();
+    return before - unit->NodeList.size();
+}
+
+void HeightMapPool::Restore(std::vector<HMAP_UNIT> units) {
+    m_Units = std::move(units);
+    Invalidate();
 }
 
 bool HeightMapPool::AppendNode(int32_t id, uint32_t nodeID) {

@@ -92,6 +92,9 @@ public:
     // Drops from the list every entry for which drop(entry) holds; the heights go when one did.
     // The number dropped.
     size_t DropEntries(int32_t id, const std::function<bool(NODE_INFO&)>& drop);
+    // Rewrites every entry of the list in place by rewrite(entry) (an ID update), dropping those
+    // for which it returns false; the heights stay. The number dropped.
+    size_t RewriteEntries(int32_t id, const std::function<bool(NODE_INFO&)>& rewrite);
     // Appends the node and discards the heights.
     bool AppendNode(int32_t id, uint32_t nodeID);
     // Erases the node's first entry and discards the heights; false when it has none.
@@ -99,6 +102,11 @@ public:
 
     // Bilinear height at (x, z), both in world units; false outside the grid or without heights.
     bool GetHeight(int32_t id, float& height, float x, float z) const;
+
+    // Every height map as it stands (copies share the heights), and putting them back: a merge
+    // that failed leaves the height maps as they were.
+    std::vector<HMAP_UNIT> Snapshot() const { return m_Units; }
+    void Restore(std::vector<HMAP_UNIT> units);
 
     // (ID in the file, ID here) of the height maps of a merge load.
     std::vector<ID_MAPPING>& IDMapping() { return m_IDMapping; }

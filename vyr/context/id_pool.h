@@ -80,6 +80,25 @@ public:
         return true;
     }
 
+    // Keeps the entries at pool indices [0, count); the caller has released what the others
+    // held.
+    void Truncate(size_t count) {
+        Compact();
+        if (count >= m_Units.size()) return;
+        m_Units.resize(count);
+        m_Dead.resize(count);
+        Reindex();
+    }
+
+    // Every entry takes its pool index as its ID.
+    void RenumberByIndex() {
+        Compact();
+        for (size_t slot = 0; slot < m_Units.size(); ++slot) {
+            m_Units[slot].ID = static_cast<int32_t>(slot);
+        }
+        Reindex();
+    }
+
     void Clear() {
         m_Units.clear();
         m_Dead.clear();

@@ -57,8 +57,12 @@ CVYRNode* CVYR::LoadPCDFile(const std::string& path, bool /*option*/, bool merge
     // The unit holds the one copy that is kept.
     pcd.Cloud.Vertices = std::vector<uint8_t>();
 
+    // Whatever the tables held belongs to an earlier load or clone.
+    m_HMapPool.IDMapping().clear();
     if (merge) {
-        m_NodeIDMapping.clear();
+        ResetIDMappingTable(m_NodeIDMapping);
+        ResetIDMappingTable(m_GeomIDMapping);
+        ResetIDMappingTable(m_TexIDMapping);
     } else {
         ResetStatusForNonMergeLoading();
         // The cloud is placed by its own coordinates, not by the previous model's root matrix.

@@ -60,16 +60,10 @@ bool IsTinyBeyondDouble(std::string_view token) {
     return true;
 }
 
-// The token at p as a float, in the C locale's syntax whatever the process's locale. A leading
-// '+' is taken, and values beyond float's range become 0 or infinity with their sign, as scanf
-// makes them. Returns the end of the token, or null when it is not a number as a whole.
-const char* ParseFloat(const char* p, const char* end, float& out) {
-    const char* first = p;
-    if (end - first > 1 && *first == '+' && first[1] != '-' && first[1] != '+') ++first;
-    const auto [stop, error] = std::from_chars(first, end, out);
-    if (stop == first || !EndsToken(stop, end)) return nullptr;
-    if (error == std::errc()) return stop;
-    if (error != std::errc::result_out_of_range) return nullptr;
+// A number beyond float's range, [first, stop) as from_chars found it: saturated to infinity or
+// to zero, with its sign. Out of the way of the common path.
+[[gnu::noinline]] const char* ParseFloatBeyondRange(const char* first, const char* stop,
+                                                    float& out) {
     const bool negative = *first == '-';
     double wide = 0.0;
     if (std::from_chars(first, stop, wide).ec == std::errc()) {
@@ -83,6 +77,19 @@ const char* ParseFloat(const char* p, const char* end, float& out) {
     }
     if (negative) out = -out;
     return stop;
+}
+
+// The token at p as a float, in the C locale's syntax whatever the process's locale. A leading
+// '+' is taken, and values beyond float's range become 0 or infinity with their sign, as scanf
+// makes them. Returns the end of the token, or null when it is not a number as a whole.
+inline const char* ParseFloat(const char* p, const char* end, float& out) {
+    const char* first = p;
+    if (end - first > 1 && *first == '+' && first[1] != '-' && first[1] != '+') ++first;
+    const auto [stop, error] = std::from_chars(first, end, out);
+    if (stop == first || !EndsToken(stop, end)) return nullptr;
+    if (error == std::errc()) return stop;
+    if (error != std::errc::result_out_of_range) return nullptr;
+    return ParseFloatBeyondRange(first, stop, out);
 }
 
 // A packed colour 0xAARRGGBB. Written as digits alone it is the value itself (files declare it
@@ -243,8 +250,14 @@ LineKind ParsePointLine(const char* p, const char* const end, const Columns& col
         }
         p = stop != nullptr ? stop : SkipToken(p, end);
     }
-    const void* const eol = std::memchr(p, '\n', static_cast<size_t>(end - p));
-    next = eol != nullptr ? static_cast<const char*>(eol) + 1 : end;
+    // Most lines end right after the last column read.
+    p = SkipSpaces(p, end);
+    if (p != end && *p == '\n') {
+        next = p + 1;
+    } else {
+        const void* const eol = std::memchr(p, '\n', static_cast<size_t>(end - p));
+        next = eol != nullptr ? static_cast<const char*>(eol) + 1 : end;
+    }
     if (blank) return LineKind::Blank;
     // Scans are full of NaN; one such point would ruin the bounds and with them the camera.
     if (!hasX || !hasY || !hasZ || !std::isfinite(point.x) || !std::isfinite(point.y) ||
@@ -300,7 +313,12 @@ PCD_READ_RESULT ParseBody(std::string_view body, PCD_READ_RESULT result) {
         if (kind == LineKind::Blank) continue;
         ++lines;
         if (kind == LineKind::Dropped) continue;
-        std::memcpy(out, &point, stride);
+        // A copy of a constant size, not a call.
+        if (stride == sizeof point) {
+            std::memcpy(out, &point, sizeof point);
+        } else {
+            std::memcpy(out, &point, 3 * sizeof(float));
+        }
         out += stride;
         ++kept;
     }

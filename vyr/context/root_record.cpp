@@ -111,11 +111,24 @@ bool CVYR::SaveLocalData(io::Writer& writer) {
 }
 
 bool CVYR::LoadLocalData(io::Reader& reader) {
+    const auto result = [](bool ok) { return ok ? RecordResult::Read : RecordResult::Failed; };
     if (m_bMergeLoading) {
-        // The merge form of the root record comes with merge loading.
-        VYR_LOG_ERR("VYR ErrMsg: CVYR->LoadLocalData() => Merge loading is not supported!");
-        return false;
+        // The scene keeps its own values; the file brings its height maps and occluders, and
+        // the pools hand out IDs of their own.
+        return io::ReadRecordList<RootTag>(reader, [&](RootTag tag, int32_t size) {
+            if (IsLegacyHMapTag(tag)) {
+                return result(Sections().LoadLegacyHMapRecord(reader, tag, m_LegacyHMapID));
+            }
+            switch (tag) {
+                case RootTag::HMapPool: return result(Sections().LoadHMapSection(reader, true));
+                case RootTag::Occluders:
+                    return result(
+                        Sections().LoadOccluderSection(reader, size, true, m_bKeepOccluders));
+                default: return RecordResult::Unknown;
+            }
+        });
     }
+    ResetImageProcessStatus();
     if (m_pBkSound != nullptr) {
         Sections().RemoveSound(*m_pBkSound);
         m_pBkSound.reset();
@@ -151,7 +164,6 @@ bool CVYR::LoadLocalData(io::Reader& reader) {
     fields.Field(RootTag::RootParam31, m_RootParam31);
 
     uint8_t convertOld = 1;  // tag 50: tags 51 and 52 are converted only while it is 1
-    const auto result = [](bool ok) { return ok ? RecordResult::Read : RecordResult::Failed; };
     return io::ReadRecordList<RootTag>(reader, [&](RootTag tag, int32_t size) {
         if (IsLegacyHMapTag(tag)) {
             return result(Sections().LoadLegacyHMapRecord(reader, tag, m_LegacyHMapID));

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "vyr/io/records.h"
 #include "vyr/io/writer.h"
 #include "vyr/node/key_editing.h"
+#include "vyr/types/light.h"
+#include "vyr/types/shape.h"
 #include "vyr/util/log.h"
 #include "vyr/util/scoped_value.h"
 
@@ -42,10 +45,28 @@ struct LoadProgress {
     }
 };
 
+// A failed merge destroys what it read: the meshes first let go of the IDs they read, which may
+// be the scene's own units' IDs, so that only the file's units lose references.
+void DropPoolReferences(CVYRNode* top) {
+    std::vector<CVYRNode*> pending{top};
+    while (!pending.empty()) {
+        CVYRNode* node = pending.back();
+        pending.pop_back();
+        if (auto* shape = dynamic_cast<CVYRShape*>(node)) {
+            shape->m_GeomID = -1;
+            shape->m_bGeomRegistered = false;
+            for (TEX_DESC* desc : {&shape->m_TexDesc, &shape->m_BumpDesc, &shape->m_EnvDesc}) {
+                desc->TexID = -1;
+            }
+        }
+        for (const auto& child : node->Children()) pending.push_back(child.get());
+    }
+}
+
 // Reads the node tree below the load target, breadth first: for every node in the order reached,
 // its children in child-list order, each its type word and its record lists. The target's
 // top-level nodes are collected in topLevel and attached only when the whole file has been read.
-bool ReadNodeTree(CVYR& context, io::Reader& reader, const LoadProgress& progress,
+bool ReadNodeTree(CVYR& context, io::Reader& reader, const LoadProgress& progress, int32_t topCount,
                   std::vector<std::unique_ptr<CVYRNode>>& topLevel, uint32_t& maxID) {
     struct Pending {
         CVYRNode* node = nullptr;
@@ -53,7 +74,7 @@ bool ReadNodeTree(CVYR& context, io::Reader& reader, const LoadProgress& progres
         int depth = 0;
     };
     CVYRNode* target = context.m_pLoadTarget;
-    std::deque<Pending> queue{{target, target->m_ChildCount, 0}};
+    std::deque<Pending> queue{{target, topCount, 0}};
     while (!queue.empty()) {
         const Pending parent = queue.front();
         queue.pop_front();
@@ -77,7 +98,11 @@ bool ReadNodeTree(CVYR& context, io::Reader& reader, const LoadProgress& progres
                             code);
                 return false;
             }
-            if (!node->LoadEntireData(reader)) return false;
+            if (!node->LoadEntireData(reader)) {
+                // Its pool IDs are the file's: they must not release a unit of the scene.
+                DropPoolReferences(node.get());
+                return false;
+            }
             maxID = std::max(maxID, node->GetID());
             CVYRNode* child = node.get();
             if (parent.node == target) {
@@ -97,10 +122,13 @@ bool ReadNodeTree(CVYR& context, io::Reader& reader, const LoadProgress& progres
 // The pool section: files newer than the fixed form have tagged records up to an end record;
 // older ones exactly one geometry record and one texture record.
 bool ReadPoolSection(CVYR& context, io::Reader& reader, const LoadProgress& progress) {
-    std::vector<ID_MAPPING> mapping;  // filled by merge loads alone
     SceneSections& sections = context.Sections();
     const auto readRecord = [&](PoolTag tag, int32_t size) {
-        int32_t& nextID = tag == PoolTag::Textures ? context.m_NextTexID : context.m_NextGeomID;
+        const bool textures = tag == PoolTag::Textures;
+        int32_t& nextID = textures ? context.m_NextTexID : context.m_NextGeomID;
+        // Filled by merge loads alone; sounds keep no table.
+        std::vector<ID_MAPPING>& mapping =
+            textures ? context.m_TexIDMapping : context.m_GeomIDMapping;
         const PoolLoad load{context.m_FileHeader.dwVersion, context.m_bMergeLoading, nextID,
                             mapping, [&progress] { progress(); }};
         return sections.LoadPoolRecord(reader, tag, size, load);
@@ -163,6 +191,174 @@ bool ReadIcon(const std::string& path, _VYR_IMG_FILE_FORMAT format, Icon& icon) 
     if (decoded != 1) return false;
     icon.desc = VYR_ICON_IMAGE_DESC{format, static_cast<uint32_t>(icon.data.size()),
                                     static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+    return true;
+}
+
+// The root of a merged file: its base record goes to a stand-in, so that the live root keeps its
+// own; of it the loader keeps the child count and the lights. Then the root record's merge form.
+bool ReadMergedRoot(CVYR& context, io::Reader& reader, int32_t& childCount,
+                    std::vector<NODE_INFO>& lights) {
+    context.m_LegacyHMapID = context.m_FileHeader.dwVersion <= kVersionOfOneHMap
+                                 ? context.Sections().FindEmptyHMap()
+                                 : -1;
+    {
+        // The stand-in is never registered and gives its ID back; the pair that its record
+        // entered names no node of the scene.
+        const uint32_t counter = CVYRNode::m_IDCount;
+        CVYRNode root(true);
+        CVYRNode::m_IDCount = counter;
+        const bool read = root.LoadLocalData(reader);
+        CVYR::ResetIDMappingTable(context.m_NodeIDMapping);
+        if (!read) return false;
+        childCount = root.m_ChildCount;
+        lights = std::move(root.m_LightList);
+    }
+    return context.CVYR::LoadLocalData(reader);
+}
+
+// Before a merged file's own references are mapped: an entry of a node list that names no node
+// of the file is dropped, as it would otherwise name whatever node of the scene has that ID.
+void DropForeignReferences(CVYRNode* top, const std::vector<ID_MAPPING>& table) {
+    std::unordered_set<uint32_t> own;
+    own.reserve(table.size());
+    for (const ID_MAPPING& pair : table) own.insert(static_cast<uint32_t>(pair.OldID));
+    const auto foreign = [&own](const NODE_INFO& entry) { return !own.contains(entry.ID); };
+    std::vector<CVYRNode*> pending{top};
+    while (!pending.empty()) {
+        CVYRNode* node = pending.back();
+        pending.pop_back();
+        std::erase_if(node->m_LightList, foreign);
+        std::erase_if(node->m_ReflectList, foreign);
+        for (const auto& child : node->Children()) pending.push_back(child.get());
+    }
+}
+
+// What a merge changes outside the nodes it reads, kept to be given back when it fails.
+struct MergeUndo {
+    size_t geometry = 0;
+    size_t textures = 0;
+    size_t sounds = 0;
+    int32_t soundSerial = 0;
+    std::vector<HMAP_UNIT> hmaps;
+    size_t occluders = 0;
+    int32_t nextGeomID = 0;
+    int32_t nextTexID = 0;
+    uint32_t idCount = 0;
+
+    explicit MergeUndo(CVYR& context)
+        : geometry(context.m_GeomPool.Size()),
+          textures(context.m_TexPool.Size()),
+          sounds(context.m_SoundPool.Files().size()),
+          soundSerial(context.m_SoundPool.m_SoundTempSerial),
+          hmaps(context.m_HMapPool.Snapshot()),
+          occluders(context.m_OccluderList.Units().size()),
+          nextGeomID(context.m_NextGeomID),
+          nextTexID(context.m_NextTexID),
+          idCount(CVYRNode::m_IDCount) {}
+
+    // The file's nodes are gone by now.
+    void Apply(CVYR& context) {
+        context.m_GeomPool.Truncate(geometry);
+        context.m_TexPool.Truncate(textures);
+        context.m_SoundPool.Truncate(sounds);
+        context.m_SoundPool.m_SoundTempSerial = soundSerial;
+        context.m_HMapPool.Restore(std::move(hmaps));
+        context.m_HMapPool.IDMapping().clear();
+        if (context.m_OccluderList.Units().size() > occluders) {
+            context.m_OccluderList.Units().resize(occluders);
+        }
+        context.m_NextGeomID = nextGeomID;
+        context.m_NextTexID = nextTexID;
+        CVYRNode::m_IDCount = idCount;
+    }
+};
+
+// A merge load after the header: the file's nodes join the target, with new IDs and their own
+// pool units, and the file's references are mapped through the merge's tables. Nothing of the
+// scene is changed until the whole file has been read; a file that fails leaves it as it was.
+bool MergeSceneGraphFile(CVYR& context, io::Reader& reader, const LoadProgress& progress) {
+    CVYRNode* target = context.m_pLoadTarget;
+    const auto resetTables = [&context] {
+        CVYR::ResetIDMappingTable(context.m_NodeIDMapping);
+        CVYR::ResetIDMappingTable(context.m_GeomIDMapping);
+        CVYR::ResetIDMappingTable(context.m_TexIDMapping);
+    };
+    resetTables();
+    context.m_HMapPool.IDMapping().clear();
+    MergeUndo undo(context);
+    context.m_MergeOccluderStart = undo.occluders;
+
+    std::vector<std::unique_ptr<CVYRNode>> topLevel;
+    std::vector<CVYRNode*> added;  // what this file brought, once the target owns it
+    std::vector<NODE_INFO> rootLights;
+    bool ok = false;
+    {
+        const ScopedValue loading(context.m_bLoading, true);
+        int32_t topCount = 0;
+        uint32_t maxID = 0;  // new nodes keep the IDs they took
+        ok = ReadMergedRoot(context, reader, topCount, rootLights) &&
+             ReadNodeTree(context, reader, progress, topCount, topLevel, maxID) &&
+             ReadPoolSection(context, reader, progress);
+        progress();
+        if (ok) {
+            // The tree reader refused children under a leaf, the target included, so that every
+            // new node finds its place.
+            const size_t first = target->GetChildListSize();
+            for (std::unique_ptr<CVYRNode>& node : topLevel) {
+                if (target->AddChildForLoading(node.get())) {
+                    static_cast<void>(node.release());  // the target owns it now
+                } else {
+                    DropPoolReferences(node.get());
+                }
+            }
+            topLevel.clear();
+            const ScopedValue<CVYRNode*> updateRoot(context.m_pIDUpdateRoot, target);
+            for (size_t n = first; n < target->GetChildListSize(); ++n) {
+                DropForeignReferences(target->GetChild(n), context.m_NodeIDMapping);
+                target->GetChild(n)->UpdateEntireNodeID();
+            }
+            context.CVYR::UpdateNodeID();
+            for (size_t n = first; n < target->GetChildListSize(); ++n) {
+                context.UpdateGeomIDForLoadingMerge(target->GetChild(n));
+                context.UpdateTexIDForLoadingMerge(target->GetChild(n));
+            }
+            std::erase_if(rootLights, [&context](NODE_INFO& light) {
+                return !CVYR::RefreshID(context.m_NodeIDMapping, light);
+            });
+            for (size_t n = first; n < target->GetChildListSize(); ++n) {
+                added.push_back(target->GetChild(n));
+            }
+        } else {
+            for (const std::unique_ptr<CVYRNode>& node : topLevel) DropPoolReferences(node.get());
+            topLevel.clear();
+        }
+    }
+    resetTables();
+    if (!ok) {
+        undo.Apply(context);
+        VYR_LOG_ERR("VYR ErrMsg: CVYR->LoadSceneGraphFile() => The scene file is damaged!");
+        return false;
+    }
+    if (static_cast<uint32_t>(context.m_ReadCount) != context.m_FileHeader.dwFileLength) {
+        VYR_LOG_ERR(
+            "VYR WarnMsg: CVYR->LoadSceneGraphFile() => The file length in the header is not the "
+            "length read!");
+    }
+    for (CVYRNode* node : added) {
+        context.ConnectNodeAndLight(node);
+        // The sound files read from the file gain their references here.
+        CVYRNode::CreateSoundObj(node);
+    }
+    // The lights of the file's root lit its whole scene: now they light the target.
+    for (NODE_INFO& entry : rootLights) {
+        if (auto* light = dynamic_cast<CVYRLight*>(VYR_GetSafeNodePtr(entry))) {
+            target->AddLight(light);
+        }
+    }
+    target->m_ChildCount = static_cast<int32_t>(target->GetChildListSize());
+    context.m_ChildCount = static_cast<int32_t>(context.GetChildListSize());
+    context.m_FileHeader = VYR_FILE_HEADER{};
+    target->ReportBoundChanged();
     return true;
 }
 
@@ -274,12 +470,8 @@ bool CVYR::LoadSceneGraphFile(io::Reader& reader, bool merge, CVYRNode* parent, 
             "VYR ErrMsg: CVYR->LoadSceneGraphFile() => Should call CVYR->GetFileInfo() first!");
         return false;
     }
-    if (merge) {
-        VYR_LOG_ERR("VYR ErrMsg: CVYR->LoadSceneGraphFile() => Merge loading is not supported!");
-        return false;
-    }
     // Emptying the scene would destroy any other target.
-    if (m_pLoadTarget != this) {
+    if (!merge && m_pLoadTarget != this) {
         VYR_LOG_ERR("VYR ErrMsg: CVYR->LoadSceneGraphFile() => A new scene is read into the root!");
         return false;
     }
@@ -298,6 +490,7 @@ bool CVYR::LoadSceneGraphFile(io::Reader& reader, bool merge, CVYRNode* parent, 
         VYR_LOG_ERR("VYR ErrMsg: CVYR->LoadSceneGraphFile => The first class type is not CVYR!");
         return false;
     }
+    if (merge) return MergeSceneGraphFile(*this, reader, progress);
     ResetStatusForNonMergeLoading();
 
     std::vector<std::unique_ptr<CVYRNode>> topLevel;
@@ -307,7 +500,7 @@ bool CVYR::LoadSceneGraphFile(io::Reader& reader, bool merge, CVYRNode* parent, 
         uint32_t maxID = 0;
         ok = LoadEntireData(reader);
         maxID = GetID();
-        ok = ok && ReadNodeTree(*this, reader, progress, topLevel, maxID) &&
+        ok = ok && ReadNodeTree(*this, reader, progress, m_ChildCount, topLevel, maxID) &&
              ReadPoolSection(*this, reader, progress);
         progress();
         if (ok) {
@@ -331,6 +524,7 @@ bool CVYR::LoadSceneGraphFile(io::Reader& reader, bool merge, CVYRNode* parent, 
     }
     m_ChildCount = static_cast<int32_t>(GetChildListSize());
     ConnectNodeAndLight(this);
+    CheckReflectionObjList();
     // The pool entries read from the file gain their references here.
     CreateSoundObj(this);
     m_FileHeader = VYR_FILE_HEADER{};

@@ -83,6 +83,18 @@ void SoundPool::Reset(const char* deleteFailedMessage) {
     m_SoundTempSerial = 0;
 }
 
+void SoundPool::Truncate(size_t count) {
+    for (size_t index = count; index < m_Files.size(); ++index) {
+        const SOUND_FILE& file = m_Files[index];
+        if (file.Path.empty() || file.Path == file.FileName) continue;
+        if (std::remove(file.Path.c_str()) != 0) {
+            VYR_LOG(
+                "VYR ErrMsg: CVYR->LoadSceneGraphFile() => Delete sound temporary file failed.");
+        }
+    }
+    if (count < m_Files.size()) m_Files.resize(count);
+}
+
 std::string SoundPool::MakeTempPath(const std::string& fileName) {
     const auto first = static_cast<uint32_t>(m_Random());
     const auto serial = static_cast<uint32_t>(m_SoundTempSerial++);

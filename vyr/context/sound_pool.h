@@ -69,6 +69,9 @@ public:
     // Deletes the temporary copies (logging failure as the message given), empties the pool and
     // the list of registered sounds and sets the copy counter to 0.
     void Reset(const char* deleteFailedMessage);
+    // Deletes the temporary copies of the files from index count on and drops them (a merge
+    // that failed gives back what it added); the list of registered sounds stays.
+    void Truncate(size_t count);
 
     // Reads the sound section's payload (record tag 42): unless merging the pool is reset
     // first; each stored file is written out as a temporary copy that its entry plays. A cut or

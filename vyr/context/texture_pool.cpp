@@ -115,6 +115,12 @@ void TexturePool::Clear() {
     m_Units.Clear();
 }
 
+void TexturePool::Truncate(size_t count) {
+    const std::span<TEX_UNIT> units = m_Units.Units();
+    for (size_t index = count; index < units.size(); ++index) DeleteTexture(units[index]);
+    m_Units.Truncate(count);
+}
+
 bool TexturePool::Reload(const TexPixelProgram& texPixel) {
     // Every name belongs to the lost context, also those of units that cannot be made again:
     // such a unit is left without a texture rather than with a name the new context may reuse.

@@ -65,6 +65,11 @@ public:
     // ---- GL objects ----
     // Deletes every texture and empties the pool (the temporary file stays).
     void Clear();
+    // Deletes the textures of the units from the pool index count on and drops them; their
+    // records stay in the temporary file.
+    void Truncate(size_t count);
+    // Every unit's ID becomes its pool index.
+    void RenumberByIndex() { m_Units.RenumberByIndex(); }
     // After the GL context was lost: every unit's texture made again from its record in the
     // temporary file, read through one open file (the old names are forgotten). A unit whose
     // record cannot be read or decoded is left with no texture (0) and a log line, and the

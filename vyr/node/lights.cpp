@@ -3,6 +3,7 @@
 
 #include "vyr/context/context.h"
 #include "vyr/node/node.h"
+#include "vyr/types/lamp.h"
 #include "vyr/types/light.h"
 
 namespace vyr {
@@ -69,6 +70,34 @@ bool CVYRNode::RemoveLight(CVYRLight* light) {
         NotifyLightsChanged();
     }
     return removed;
+}
+
+bool CVYRNode::AddLight(CVYRLamp* lamp) {
+    if (lamp == nullptr) {
+        return true;
+    }
+    CVYRLight* light = nullptr;
+    if (lamp->GetLight(&light) && light != nullptr) {
+        AddLight(light);
+    }
+    std::vector<CVYRLamp*> lamps;
+    lamp->GetChildLampList(lamps);
+    for (CVYRLamp* child : lamps) {
+        AddLight(child);
+    }
+    return true;
+}
+
+bool CVYRNode::RemoveLight(CVYRLamp* lamp) {
+    if (lamp == nullptr) {
+        return false;
+    }
+    std::vector<CVYRLight*> lights;
+    lamp->GetDescendantLightList(lights);
+    for (CVYRLight* light : lights) {
+        RemoveLight(light);
+    }
+    return true;
 }
 
 bool CVYRNode::RemoveAllLights() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "vyr/node/node_info.h"
 #include "vyr/node/node_type.h"
 #include "vyr/node/screen_point.h"
+#include "vyr/types/light_block.h"
 #include "vyr/util/bound_box.h"
 
 namespace vyr {
@@ -23,7 +25,7 @@ class Reader;
 class Writer;
 }  // namespace io
 
-struct ACTIVE_LIGHT;
+class CVYRLamp;
 class CVYRLight;
 class CVYRObj;
 class CVYRShape;
@@ -99,6 +101,10 @@ public:
     // ---- Local lights: lights.cpp --------------------------------------------------------------
     bool AddLight(CVYRLight* light);
     bool RemoveLight(CVYRLight* light);
+    // A lamp as a bundle of lights: its own light and those of its lamps, recursively. Adding is
+    // always true; removing is false for null alone.
+    bool AddLight(CVYRLamp* lamp);
+    bool RemoveLight(CVYRLamp* lamp);
     bool RemoveAllLights();
     // The IDs of the listed lights that still resolve by their cached slot.
     std::vector<uint32_t> GetLightList();
@@ -210,8 +216,8 @@ public:
                                   const std::string& oldName, int slot, bool nameOnly);
     void ReplaceDescendantTexture(const std::string& newName, const uint8_t* data, unsigned size,
                                   const std::string& oldName, int slot, bool nameOnly);
-    void ReplaceTextureInObject(const std::string& newName, long offset,
-                                const std::string& oldName, int slot, bool nameOnly);
+    void ReplaceTextureInObject(const std::string& newName, long offset, const std::string& oldName,
+                                int slot, bool nameOnly);
     void ReplaceTextureInObject(const std::string& newName, const uint8_t* data, unsigned size,
                                 const std::string& oldName, int slot, bool nameOnly);
 
@@ -260,13 +266,9 @@ public:
     // The node's box under the matrix-stack top against the view volume: 0 outside (or no valid
     // box), 1 inside, 2 crossing.
     virtual int Clip();
-    // Work before the node's own drawing; the reflecting kinds render their reflection here.
-    virtual bool PreRenderShape();
     // The drawing of the mesh kinds, also called for each queued transparent mesh; a plain node
     // draws nothing.
     virtual bool RenderShape();
-    // Pass 2 over the subtree: the node's shadows, then each child's.
-    virtual bool RenderHMapShadow();
     // Pushes the node's lights that are on onto the context's current-light list, dropping the
     // entries that no longer resolve (kept while a file loads); the pop takes as many.
     virtual void AddLocalLightInRender();
@@ -283,6 +285,124 @@ public:
     // Switching on never touches the descendants: the walk passes the flag down.
     void EnableWaterShade(bool on, bool recursive);
     void SetWaterShadeScale(float scale, bool recursive);
+
+    // ---- Height-map and virtual-plane shadows: shadow_pass.cpp, shadow_textures.cpp,
+    // shadow_meshes.cpp ---------------------------------------------------------------------------
+    // Shadow types: 0 and 3 fall on height map m_ShadowHMapID (3 in m_ShadowColorAlt, with the
+    // casters' alpha inverted), 2 on m_VirtualShadowPlane, 1 is stored and never drawn. A slot
+    // per shadow-casting light (m_ActiveLights, nearest first), made again only after a shadow
+    // change report, or after a camera move for an asymmetric billboard.
+    // Refused while loading, for an unknown height map (types 0 and 3) and for the root, lights
+    // and waters; otherwise drops the slots' textures and meshes. extra has no effect.
+    bool EnableShadow(bool on, int type, bool recursive, unsigned int hmapID, bool extra);
+    // Switching off reaches the descendants when recursive; switching on never does.
+    void SwitchShadowState(bool on, bool recursive, bool extra);
+    // Seen at the next regeneration; nothing is reported.
+    bool SetShadowType(int type);
+    // Pass 2 over the subtree: the node's shadows, then each child's. Always true.
+    virtual bool RenderHMapShadow();
+    // The slot's texture and mesh for one light: the caster flattened onto the ground along the
+    // light, seen from above. A light out of reach or not shining downwards leaves the slot
+    // without a texture, and its mesh is not made. False for a slot outside 0 to 9 and for
+    // failed allocations, which leave the slot without that mesh buffer.
+    bool GenerateHMapShadowTexture(int slot, ACTIVE_LIGHT light);
+    bool GenerateHMapShadowMesh(int slot, ACTIVE_LIGHT light);
+    // Slot 0 for shadow type 2.
+    bool GenerateVirtualShadowTexture();
+    bool GenerateVirtualShadowMesh();
+    // The slot's mesh with its texture, blended, under the stack top; nothing without a texture.
+    bool RenderHMapShadowMesh_ByShader(int slot);
+    // Shadow volumes are never built: these only walk or answer true.
+    virtual bool FreeShadowVolumeVB();
+    virtual bool RenderShadowVolume() { return true; }
+    virtual bool RenderLightPortal() { return true; }
+    bool RenderHMapShadowMesh(int /*slot*/) { return true; }
+    bool BlurHMapShadow_PS_2_0(int /*slot*/) { return true; }
+
+    // ---- Planes: planes.cpp -------------------------------------------------------------------
+    // A group is flat when every child is and the children's planes agree (within 0.01 in each
+    // coefficient; children without a normal count as agreeing). The plane is given in the
+    // parent's frame, normalised; mode is used by the mesh kinds alone.
+    virtual bool IsPlane();
+    virtual bool GetPlane(D3DXPLANE* plane, int mode);
+
+    // ---- Subtree forwards: subtree_forwards.cpp -------------------------------------------------
+    // Appends the outline edges of the subtree's meshes for a light (w = 0: a direction, else a
+    // position) as pairs of points. A group asks every child; visibleOnly: a hidden node adds
+    // nothing. True.
+    virtual bool GetSilhouette(std::vector<D3DXVECTOR3>& out, const D3DXVECTOR4& light,
+                               bool inWorld, bool visibleOnly);
+    // Stops (or lets go on) light-map generation in the subtree's meshes. True.
+    virtual bool StopGenerateLightMap(bool stop);
+
+    // ---- Planar reflections: reflection.cpp (the shared passes: reflection_pass.h) ----------
+    // A flat node mirrors the nodes of its list: each frame, reached in the walk, it draws them
+    // reflected in its plane into the context's reflection target, kept by the stencil buffer to
+    // its own pixels, and its meshes show that image. Mirrors nest three levels deep.
+    // Refused, with a warning, for a node that is not flat. On: the node is the mirror and its
+    // subtree is covered by it (down to the first meshes); off: the subtree mirrors nothing.
+    bool EnableReflection(bool on);
+    // Clamped to 0 .. 1; stored only when it changes the byte value (x 255, truncated).
+    void SetReflectionFactor(float factor);
+    void RemoveDescendantReflectionAndCheckEnvmapAbility();
+    void DisableDescendantReflection();
+    // 0 added; 1 added in place of listed descendants of node; refused: 2 node is this node, 3
+    // an ancestor of it, 6 mirrors would see each other, 4 already listed, 5 an ancestor listed.
+    int32_t AddReflectionObj(CVYRNode* node);
+    bool RemoveReflectionObj(CVYRNode* node);
+    void RemoveAllReflectionObjs();
+    // The IDs of the entries that resolve; the others are dropped (kept while a file loads).
+    std::vector<uint32_t> GetReflectionObjList();
+    // After a load, over the subtree: keeps the entries under the root that are neither this
+    // node nor one of its ancestors.
+    void CheckReflectionObjList();
+    // The list names node or an ancestor of it; recursive: or a descendant's list does.
+    bool DoesReflectionListIncludeSpecificNode(CVYRNode* node, bool recursive);
+    // Either of the two sees the other.
+    bool DoesReflectionRecursiveOccured(CVYRNode* node, bool recursive);
+    // The triangles of the subtree's meshes; hidden nodes only when asked, disabled ones never.
+    int32_t GetTotalTriangles(bool includeHidden);
+
+    // Work before the node's own drawing: a mirror renders its reflection here. Always false
+    // for the node kinds; the stack top is the node's world matrix.
+    virtual bool PreRenderShape();
+    // The mirror pass at the context's reflection level (raised by PreRenderShape); true.
+    virtual bool GenerateReflectionTex();
+    // Draws the subtree's meshes, each under its full world matrix, with the program in use.
+    virtual void RenderShapeToStencilBuffer(int program);
+    // ref: the stencil value that is marked (the marking op GL_INCR takes ref 0 to 2); alpha:
+    // alpha is written. Depth writes off.
+    virtual void SetStateForRenderToStencil(int program, int ref, unsigned int op, bool alpha);
+    virtual void RestoreStateForRenderToStencil(unsigned int op);
+    // The reflected nodes in a private opaque, shadow and transparent pass; true.
+    virtual bool RenderReflectObjects(std::vector<NODE_INFO>& list);
+    virtual bool RenderReflectSubObj(CVYRNode* node);
+    void SaveStencilState();
+    void RestoreStencilState();
+    // Reflects the geometry of the subtree's meshes in the plane (in the meshes' own space).
+    void Mirror(const D3DXPLANE& plane);
+    // The image of the mirror that covers this node was made for the draw that follows.
+    bool IsReflectionImageReady() const;
+
+    // The stencil state that SaveStencilState keeps (front faces).
+    struct StencilState {
+        bool enabled = false;
+        GLint function = GL_ALWAYS;
+        GLint reference = 0;
+        GLint valueMask = 0xFF;
+        GLint fail = GL_KEEP;
+        GLint depthFail = GL_KEEP;
+        GLint pass = GL_KEEP;
+        GLint writeMask = 0xFF;
+    };
+    // What SetStateForRenderToStencil changes of the rest.
+    struct StencilPassState {
+        GLboolean depthWrite = GL_TRUE;
+        std::array<GLboolean, 4> colourMask{GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    };
+    StencilState m_SavedStencil;
+    StencilPassState m_StencilPassState;
+    bool m_bReflectionImage = false;  // this mirror's pass made its image this time
 
     // ---- Occluder role: occluder.cpp -----------------------------------------------------------
     // recursive: also true when a descendant is an occluder.
@@ -372,7 +492,9 @@ public:
     bool m_bShadowChanged = true;
     bool m_bShadowReportedUp = false;  // this frame
     bool m_bShadowReportedDown = false;
-    D3DXMATRIX m_VirtualShadowMatrix = Identity();
+    D3DXMATRIX m_VirtualShadowMatrix = Identity();  // the virtual plane's frame to the world
+    // The shadow-casting lights of the slots; a mesh keeps the lights that shade it apart.
+    std::vector<ACTIVE_LIGHT> m_ActiveLights;
 
     // Run-time state.
     bool m_bDisabled = false;  // a failed ID update: left out of rendering, bounds and picking
@@ -437,6 +559,12 @@ protected:
     bool IsLoading() const;
     // Registers with the current context, if there is one, and keeps the slot.
     void Register();
+
+    // The mirror's steps shared by the node kinds (reflection.cpp): the guarded pass with its
+    // scissor box and level, and the pass proper under the mirror's full world matrix with the
+    // mirror plane in that frame. False when no image could be made.
+    void RunReflectionPass();
+    bool DrawMirrorPass(const D3DXPLANE& plane);
 
     // The steps of InternalClone around a class's own data (clone.cpp): the (old ID, new ID)
     // pair and the node part; then each child's copy, added to copy in list order.

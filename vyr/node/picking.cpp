@@ -10,6 +10,7 @@
 #include "vyr/math/vector_functions.h"
 #include "vyr/node/node.h"
 #include "vyr/types/shape.h"
+#include "vyr/types/switch.h"
 #include "vyr/util/outcode.h"
 
 namespace vyr {
@@ -24,6 +25,61 @@ constexpr float kMinPickOpacity = 0.01f;
 constexpr int kBoxTriangles[12][3] = {{0, 3, 2}, {0, 2, 1}, {0, 1, 5}, {0, 5, 4},
                                       {0, 4, 7}, {0, 7, 3}, {6, 5, 1}, {6, 1, 2},
                                       {6, 2, 3}, {6, 3, 7}, {6, 7, 4}, {6, 4, 5}};
+
+// The test of CVYRNode::IntersectTriangle, inline for the per-triangle loop of a pick.
+[[gnu::always_inline]] inline bool RayMeetsTriangle(const D3DXVECTOR3& origin,
+                                                    const D3DXVECTOR3& direction,
+                                                    const D3DXVECTOR3& a, const D3DXVECTOR3& b,
+                                                    const D3DXVECTOR3& c, float* t, float* u,
+                                                    float* v, bool twoSided) {
+    const D3DXVECTOR3 edge1 = b - a;
+    const D3DXVECTOR3 edge2 = c - a;
+    D3DXVECTOR3 p;
+    D3DXVec3Cross(&p, &direction, &edge2);
+    float det = D3DXVec3Dot(&edge1, &p);
+    D3DXVECTOR3 s;
+    // A front face seen from behind its plane is missed; that test needs a square root, so it
+    // runs last, on what the cheap tests let through.
+    const bool front = det > 0.0f;
+    if (front) {
+        s = origin - a;
+    } else if (twoSided) {
+        s = a - origin;
+        det = -det;
+    } else {
+        return false;
+    }
+    if (det < 0.000001f) {
+        return false;
+    }
+    const float along = D3DXVec3Dot(&s, &p);
+    if (along < 0.0f || along > det) {
+        return false;
+    }
+    D3DXVECTOR3 q;
+    D3DXVec3Cross(&q, &s, &edge1);
+    const float across = D3DXVec3Dot(&direction, &q);
+    if (across < 0.0f || along + across > det) {
+        return false;
+    }
+    const float inverse = 1.0f / det;
+    const float distance = D3DXVec3Dot(&edge2, &q) * inverse;
+    // A triangle behind the ray's origin is not on the ray.
+    if (distance < 0.0f) {
+        return false;
+    }
+    if (front) {
+        D3DXPLANE plane;
+        D3DXPlaneFromPoints(&plane, &a, &b, &c);
+        if (D3DXPlaneDotCoord(&plane, &origin) < 0.0f) {
+            return false;
+        }
+    }
+    *t = distance;
+    *u = along * inverse;
+    *v = across * inverse;
+    return true;
+}
 
 // The triangle lies wholly outside the view volume of toClip.
 bool OutsideView(const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c,
@@ -112,7 +168,7 @@ bool PickMesh(CVYRShape& shape, const D3DXVECTOR3& origin, const D3DXVECTOR3& di
         D3DXVec3TransformCoord(&wa, &a, &toWorld);
         D3DXVec3TransformCoord(&wb, &b, &toWorld);
         D3DXVec3TransformCoord(&wc, &c, &toWorld);
-        if (!CVYRNode::IntersectTriangle(origin, direction, wa, wb, wc, &t, &u, &v, twoSided) ||
+        if (!RayMeetsTriangle(origin, direction, wa, wb, wc, &t, &u, &v, twoSided) ||
             !(static_cast<double>(t) < context.m_PickNearestDist)) {
             return;
         }
@@ -132,15 +188,21 @@ bool PickMesh(CVYRShape& shape, const D3DXVECTOR3& origin, const D3DXVECTOR3& di
         const D3DXVECTOR3 a = position(triangle.m_Vtx0);
         const D3DXVECTOR3 b = position(triangle.m_Vtx1);
         const D3DXVECTOR3 c = position(triangle.m_Vtx2);
-        if (context.m_bPickViewTest && OutsideView(a, b, c, toClip)) {
-            continue;
-        }
-        if (CVYRNode::IntersectTriangle(localOrigin, localDirection, a, b, c, &t, &u, &v,
-                                        mirrored)) {
-            tryWorld(a, b, c);
-        } else if (twoSided && CVYRNode::IntersectTriangle(localOrigin, localDirection, a, c, b, &t,
-                                                           &u, &v, false)) {
-            tryWorld(a, c, b);
+        // The view test only rejects, whatever the winding: run on the few local hits instead of
+        // every triangle, it rejects the same ones.
+        const auto inView = [&] {
+            return !context.m_bPickViewTest || !OutsideView(a, b, c, toClip);
+        };
+        // The local test's results are not used: loop locals, they can stay in registers.
+        float localT = 0.0f;
+        float localU = 0.0f;
+        float localV = 0.0f;
+        if (RayMeetsTriangle(localOrigin, localDirection, a, b, c, &localT, &localU, &localV,
+                             mirrored)) {
+            if (inView()) tryWorld(a, b, c);
+        } else if (twoSided && RayMeetsTriangle(localOrigin, localDirection, a, c, b, &localT,
+                                                &localU, &localV, false)) {
+            if (inView()) tryWorld(a, c, b);
         }
     }
     return accepted;
@@ -225,6 +287,11 @@ CVYRNode* CVYRNode::Pick_VYR(D3DXVECTOR3 origin, D3DXVECTOR3 direction, bool inV
     if (auto* shape = dynamic_cast<CVYRShape*>(this)) {
         return PickMesh(*shape, origin, direction) ? this : nullptr;
     }
+    // A switch is searched through its active child alone.
+    if (const auto* choice = dynamic_cast<const CVYRSwitch*>(this)) {
+        CVYRNode* active = choice->GetActiveChild();
+        return active != nullptr ? active->Pick_VYR(origin, direction, inViewOnly) : nullptr;
+    }
     CVYRNode* result = nullptr;
     for (const auto& child : m_Children) {
         if (CVYRNode* hit = child->Pick_VYR(origin, direction, inViewOnly)) {
@@ -256,48 +323,7 @@ bool CVYRNode::PickBound(D3DXVECTOR3 origin, D3DXVECTOR3 direction, const BOUNDB
 bool CVYRNode::IntersectTriangle(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction,
                                  const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c,
                                  float* t, float* u, float* v, bool twoSided) {
-    const D3DXVECTOR3 edge1 = b - a;
-    const D3DXVECTOR3 edge2 = c - a;
-    D3DXVECTOR3 p;
-    D3DXVec3Cross(&p, &direction, &edge2);
-    float det = D3DXVec3Dot(&edge1, &p);
-    D3DXVECTOR3 s;
-    if (det > 0.0f) {
-        s = origin - a;
-        D3DXPLANE plane;
-        D3DXPlaneFromPoints(&plane, &a, &b, &c);
-        if (D3DXPlaneDotCoord(&plane, &origin) < 0.0f) {
-            return false;
-        }
-    } else if (twoSided) {
-        s = a - origin;
-        det = -det;
-    } else {
-        return false;
-    }
-    if (det < 0.000001f) {
-        return false;
-    }
-    const float along = D3DXVec3Dot(&s, &p);
-    if (along < 0.0f || along > det) {
-        return false;
-    }
-    D3DXVECTOR3 q;
-    D3DXVec3Cross(&q, &s, &edge1);
-    const float across = D3DXVec3Dot(&direction, &q);
-    if (across < 0.0f || along + across > det) {
-        return false;
-    }
-    const float inverse = 1.0f / det;
-    const float distance = D3DXVec3Dot(&edge2, &q) * inverse;
-    // A triangle behind the ray's origin is not on the ray.
-    if (distance < 0.0f) {
-        return false;
-    }
-    *t = distance;
-    *u = along * inverse;
-    *v = across * inverse;
-    return true;
+    return RayMeetsTriangle(origin, direction, a, b, c, t, u, v, twoSided);
 }
 
 }  // namespace vyr

@@ -121,32 +121,7 @@ int CVYRNode::Clip() {
     return static_cast<int>(VYR_Clip(m_BoundBox));
 }
 
-bool CVYRNode::PreRenderShape() {
-    return false;
-}
-
 bool CVYRNode::RenderShape() {
-    return true;
-}
-
-bool CVYRNode::RenderHMapShadow() {
-    CVYR& context = *gpVYR;
-    if (context.m_bLoading) {
-        return true;
-    }
-    // The node's own height-map and virtual-plane shadows come first, drawn by the shadow kinds
-    // once height maps are generated; then the subtree, each child with its own shadows.
-    AddLocalLightInRender();
-    {
-        CVYRMatrixStack& stack = context.m_MatrixStack;
-        const ScopedStackLevel level(stack);
-        D3DXMATRIX matrix;
-        stack.MultMatrixLocal(*GetMatrix(&matrix, true));
-        for (const auto& child : m_Children) {
-            child->InternalRender();
-        }
-    }
-    RemoveLocalLightInRender();
     return true;
 }
 

@@ -81,6 +81,9 @@ public:
     void ReportShadowChanged(int direction) override;
     // A light draws nothing and has no children to walk.
     bool InternalRender() override { return true; }
+    // The node part, then the users: mapped through the context's node table, those inside the
+    // ID-update root's subtree kept, those outside it connected again through their AddLight.
+    bool UpdateNodeID() override;
 
     // ---- Data ----------------------------------------------------------------------------------
     bool m_bOn = true;
@@ -104,6 +107,8 @@ private:
     void ForEachUser(F&& f);
     void TellUsersShadowChanged();
     void EraseEntry(size_t position);
+    // Appends a user entry unless its ID is listed already.
+    void AppendEntry(const NODE_INFO& entry);
     void Compact();
 
     // In list order. An erased entry stays as a hole (Idx kErased) until the next compaction, so

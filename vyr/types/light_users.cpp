@@ -5,6 +5,15 @@
 
 namespace vyr {
 
+namespace {
+
+bool Lists(const CVYRNode& user, uint32_t lightID) {
+    return std::any_of(user.m_LightList.begin(), user.m_LightList.end(),
+                       [lightID](const NODE_INFO& entry) { return entry.ID == lightID; });
+}
+
+}  // namespace
+
 template <class F>
 void CVYRLight::ForEachUser(F&& f) {
     const bool keepUnresolved = IsLoading();
@@ -90,6 +99,53 @@ void CVYRLight::ReportShadowChanged(int direction) {
 
 void CVYRLight::TellUsersShadowChanged() {
     ForEachUser([](CVYRNode* user) { user->ReportShadowChanged(1); });
+}
+
+bool CVYRLight::UpdateNodeID() {
+    const bool nodePart = CVYRNode::UpdateNodeID();
+    if (gpVYR == nullptr) {
+        return nodePart;
+    }
+    std::vector<NODE_INFO> taken;
+    taken.reserve(m_Users.size());
+    for (const NODE_INFO& entry : m_Users) {
+        if (entry.Idx != kErased) {
+            taken.push_back(entry);
+        }
+    }
+    CVYR::RefreshIDForList(gpVYR->m_NodeIDMapping, taken);
+    m_Users.clear();
+    m_UserPos.clear();
+    m_Holes = 0;
+    const bool keepUnresolved = IsLoading();
+    const CVYRNode* updateRoot = gpVYR->m_pIDUpdateRoot;
+    for (NODE_INFO& entry : taken) {
+        CVYRNode* user = VYR_GetSafeNodePtr(entry);
+        if (user == nullptr) {
+            if (keepUnresolved) {
+                AppendEntry(entry);
+            }
+            continue;
+        }
+        // The updated subtree's own top counts as inside: it already lists this light, so its
+        // AddLight would refuse and the light would lose it as a user. A user outside that lists
+        // the light already stays one too.
+        const bool inside =
+            updateRoot != nullptr && (user == updateRoot || user->IsDescendantOf(updateRoot));
+        if (inside || (!user->AddLight(this) && Lists(*user, GetID()))) {
+            AppendEntry(entry);
+        }
+    }
+    return nodePart;
+}
+
+void CVYRLight::AppendEntry(const NODE_INFO& entry) {
+    if (const auto found = m_UserPos.find(entry.ID);
+        found != m_UserPos.end() && m_Users[found->second].Idx != kErased) {
+        return;  // listed once
+    }
+    m_UserPos[entry.ID] = m_Users.size();
+    m_Users.push_back(entry);
 }
 
 void CVYRLight::EraseEntry(size_t position) {

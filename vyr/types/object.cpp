@@ -1,6 +1,7 @@
 #include "vyr/types/object.h"
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "vyr/io/reader.h"
@@ -43,6 +44,13 @@ bool CVYRObj::SaveEntireData(io::Writer& writer) {
 
 bool CVYRObj::LoadEntireData(io::Reader& reader) {
     return CVYRNode::LoadLocalData(reader) && CVYRObj::LoadLocalData(reader);
+}
+
+CVYRNode* CVYRObj::InternalClone(bool withGeometry) {
+    auto copy = std::make_unique<CVYRObj>();
+    BeginClone(copy.get());
+    CloneChildren(copy.get(), withGeometry);
+    return copy.release();
 }
 
 }  // namespace vyr

@@ -23,6 +23,10 @@ public:
     // The node's list, then the object's.
     bool SaveEntireData(io::Writer& writer) override;
     bool LoadEntireData(io::Reader& reader) override;
+
+    // ---- Copy: object.cpp ----------------------------------------------------------------------
+    // An object with the node's data and a copy of every child, each by its own class.
+    CVYRNode* InternalClone(bool withGeometry) override;
 };
 
 }  // namespace vyr

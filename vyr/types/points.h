@@ -51,19 +51,17 @@ public:
     // A new point cloud with this one's data; with geometry it shares the unit.
     CVYRNode* InternalClone(bool withGeometry) override;
     // What the mesh part has and a point cloud never offers.
-    bool FenceSelect(std::vector<CVYRNode*>& /*selected*/, bool /*unused*/, bool /*partial*/) {
+    bool FenceSelect(std::vector<CVYRNode*>& /*selected*/, bool /*unused*/,
+                     bool /*partial*/) override {
         return false;
     }
-    bool IsPlane() { return false; }
-    bool GetPlane(D3DXPLANE* /*plane*/, int /*space*/) { return false; }
+    bool IsPlane() override { return false; }
+    bool GetPlane(D3DXPLANE* /*plane*/, int /*space*/) override { return false; }
     bool GetSilhouette(std::vector<D3DXVECTOR3>& /*out*/, const D3DXVECTOR4& /*light*/,
-                       bool /*inWorld*/, bool /*visibleOnly*/) {
+                       bool /*inWorld*/, bool /*visibleOnly*/) override {
         return false;
     }
-    bool StopGenerateLightMap(bool /*stop*/) { return true; }
-    bool RenderShadowVolume() { return true; }
-    bool FreeShadowVolumeVB() { return true; }
-    bool RenderLightPortal() { return true; }
+    bool StopGenerateLightMap(bool /*stop*/) override { return true; }
 
     // ---- Scene-file records: points_records.cpp -----------------------------------------------
     // The cloud's own list is the end record alone; its entire data is the node's list, the

@@ -10,6 +10,7 @@
 #include "vyr/math/types.h"
 #include "vyr/node/node.h"
 #include "vyr/types/light_block.h"
+#include "vyr/types/light_map_bake.h"
 #include "vyr/types/shape_desc.h"
 #include "vyr/types/shape_render.h"
 #include "vyr/util/bound_box.h"
@@ -174,7 +175,7 @@ public:
     // A copy of the unit's vertices and its indices widened to 32 bits; false without a unit.
     bool GetGeometry(uint32_t& fvf, std::vector<uint8_t>& vertexBytes,
                      std::vector<unsigned>& indices);
-    bool StopGenerateLightMap(bool stop);
+    bool StopGenerateLightMap(bool stop) override;
 
     // ---- Geometry queries: shape_queries.cpp ---------------------------------------------------
     // The cached pool index, looked up again by ID when the entry there has another ID; -1 when
@@ -192,14 +193,14 @@ public:
     bool ConvertToBumpGeometry() { return true; }
     // Below 1 sets 1.
     void SetSubdivideFactor(int32_t factor);
-    bool IsPlane();
+    bool IsPlane() override;
     // space 0: the mesh's own space after m_OriGeomMatrix; 1: the parent's; 2: world. False,
     // *plane untouched, for a unit that is missing or not flat.
-    bool GetPlane(D3DXPLANE* plane, int space);
+    bool GetPlane(D3DXPLANE* plane, int space) override;
     // Appends the silhouette edges for a light (w = 0: a direction; else a position; world
     // space) as pairs of points. A flat billboard gives its box's 12 edges.
     bool GetSilhouette(std::vector<D3DXVECTOR3>& out, const D3DXVECTOR4& light, bool inWorld,
-                       bool visibleOnly);
+                       bool visibleOnly) override;
 
     // ---- Fence selection: shape_fence.cpp -------------------------------------------------------
     // Under the selection volume that the context's projection, view and matrix stack make:
@@ -207,7 +208,7 @@ public:
     // volume is decided by its triangles: partial, any triangle reaching inside selects it;
     // otherwise every triangle must lie wholly inside. A hidden mesh returns !partial and is not
     // appended.
-    bool FenceSelect(std::vector<CVYRNode*>& selected, bool unused, bool partial);
+    virtual bool FenceSelect(std::vector<CVYRNode*>& selected, bool unused, bool partial);
 
     // ---- Rendering: shape_render.cpp, shape_render_draw.cpp
     // -------------------------------------- Per pass: opaque meshes draw in the main pass,
@@ -225,9 +226,6 @@ public:
     // The draw in the current pass, under the node's world matrix on the stack top: lights,
     // billboard and mirror matrices, the stencil marks of height-map areas and highlights.
     bool RenderShape() override;
-    // Passes 3 and 7 are never run.
-    bool RenderShadowVolume() { return true; }
-    bool RenderLightPortal() { return true; }
     // m_BillboardMatrix for the current camera; false for a mesh that is no billboard.
     bool CalculateBillboard();
     // The turn about the world box's centre that faces the mesh toward the shadow's light.
@@ -255,6 +253,44 @@ public:
     std::vector<unsigned int> GetActiveLightsList() const;
     // Drops the light map and marks it and the active lights for rebuilding.
     void ReportLightChanged() override;
+
+    // ---- Planar reflection: shape_reflection.cpp ----------------------------------------------
+    // The mirror pass of a flat mesh in its own plane (the node's steps, reflection.cpp). The
+    // stencil marks draw the mesh's triangles under the stack top (its full world matrix) with
+    // the program in use, two-sided meshes without culling.
+    bool PreRenderShape() override;
+    bool GenerateReflectionTex() override;
+    void RenderShapeToStencilBuffer(int program) override;
+    // The plane of the first triangle of the unit's shadow data, against its winding, in the
+    // mesh's own space; false without a unit or a sound triangle.
+    bool GetMirrorPlane(D3DXPLANE& plane);
+
+    // ---- Light maps: light_map.cpp -------------------------------------------------------------
+    // A flat mesh can carry its lighting baked into a texture, sampled through per-vertex
+    // coordinates. A billboard turns away from the plane its map was baked for: it draws with
+    // its lights.
+    bool UsesLightMap() const { return m_bLightMap && !m_bBillboard; }
+    // The light-map step before a draw, in place of the active lights: bakes the map when it is
+    // marked, the mesh is lit and shown, colour is written and the context's switches allow it.
+    HVYRRET RefreshLightMap();
+    virtual HVYRRET GenerateLightMap();
+    // Bakes the map under the node's world matrix: the active lights, in batches of up to 8,
+    // drawn additively onto a lit quad in the mesh's plane into a new texture, and the mesh's
+    // light-map coordinates. Failed without a geometry unit (the mark stays). No active light,
+    // or a mesh with no area across its normal, leaves no map and clears the mark. GL state,
+    // framebuffer binding and matrix stack are as before.
+    HVYRRET GenerateLightMapForDx9();
+    // Makes the auxiliary quad of a light-mapped mesh once; always true.
+    bool InitLightMapShape();
+    // The record alone switches the light map on.
+    void EnableLightMap(bool /*on*/) {}
+    // False without active lights.
+    bool ActivateLightForLightMap(int first, int last) const;
+    void InactivateLightForLightMap() {}
+    // The emissive colour (all four channels) becomes the nearest lamp ancestor's colour times
+    // its illumination times factor; nothing more without a lamp or when the factor is
+    // unchanged (shape_lamp_emissive.cpp).
+    void SetLampEmissiveFactor(float factor);
 
     // ---- Data ----------------------------------------------------------------------------------
     int32_t m_SpecularMapID = -1;   // specular lookup texture made for this material's power
@@ -341,6 +377,8 @@ private:
     void ReleaseSlot(TextureSlot slot, bool& result);
     bool SaveSlotToFile(TextureSlot slot, const std::string& path);
     void ClearSilhouetteCache();
+    // Draws the active lights onto the quad into the bound light-map target (light_map.cpp).
+    void BakeLights(const LIGHT_MAP_CAMERA& camera);
 };
 
 }  // namespace vyr

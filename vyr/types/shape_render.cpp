@@ -161,7 +161,10 @@ void CVYRShape::VerifyRenderSource() {
 bool CVYRShape::RenderShape() {
     CVYR& context = *gpVYR;
     const RenderPass pass = context.m_Pass;
-    if (!m_bLightMap) {
+    // Lit by its baked light map (light_map.cpp), or by its active lights.
+    if (UsesLightMap()) {
+        RefreshLightMap();
+    } else {
         ActivateLight();
     }
     // A camera move dirties the bounds of billboards alone.
@@ -226,7 +229,7 @@ bool CVYRShape::RenderShape() {
         }
         RenderNormalShape();
     }
-    if (!m_bLightMap) {
+    if (!UsesLightMap()) {
         InactivateLight();
     }
     return true;
@@ -266,14 +269,13 @@ D3DXMATRIX CVYRShape::GenerateFaceToLightMat() {
     BOUNDBOX box = m_OrigBoundBox;
     VYR_BoundTransform(box, m_OrigBoundBox, context.m_MatrixStack.GetTop());
     const D3DXVECTOR3 centre = BoxCentre(box);
-    const SHADOW_RENDER_STATE& shadow = VYR_ShadowRenderState();
     D3DXVECTOR3 toLight(0.0f, 1.0f, 0.0f);
-    if (shadow.bVirtualShadow) {
-        toLight = -shadow.virtualDirection;
-    } else if (shadow.pLight != nullptr) {
+    if (context.m_bVirtualShadow) {
+        toLight = -context.m_CurVirtualShadowDir;
+    } else if (CVYRLight* shadowLight = context.m_pCurShadowLight; shadowLight != nullptr) {
         _D3DLIGHT9 light;
-        shadow.pLight->GetD3DLightInWorldSpace(&light, true, nullptr);
-        toLight = shadow.pLight->GetType() == _VYRLIGHTTYPE::Point
+        shadowLight->GetD3DLightInWorldSpace(&light, true, nullptr);
+        toLight = shadowLight->GetType() == _VYRLIGHTTYPE::Point
                       ? D3DXVECTOR3(light.Position) - centre
                       : -D3DXVECTOR3(light.Direction);
     }

@@ -18,7 +18,6 @@
 namespace vyr {
 
 class CVYR;
-class CVYRLight;
 
 // The GL side of one set (plain or subdivided) of a geometry unit.
 struct GEOM_DRAW_INFO {
@@ -69,17 +68,5 @@ void VYR_SetUniform(CVYR& context, int32_t program, UniformId id, const D3DXCOLO
 void VYR_SetUniform(CVYR& context, int32_t program, UniformId id, const D3DXVECTOR3& v);
 void VYR_SetUniform(CVYR& context, int32_t program, UniformId id, float value);
 void VYR_SetUniform(CVYR& context, int32_t program, UniformId id, GLint value);
-
-// What the shadow-texture generation of a caster (pass 4) hands to the meshes it draws: the
-// shadow's colour, whether alpha is inverted, the light casting it, and the direction of a
-// virtual-plane shadow being made.
-struct SHADOW_RENDER_STATE {
-    D3DXCOLOR color{0.0f, 0.0f, 0.0f, 1.0f};
-    bool bInvertAlpha = false;
-    CVYRLight* pLight = nullptr;
-    bool bVirtualShadow = false;
-    D3DXVECTOR3 virtualDirection{0.0f, -1.0f, 0.0f};
-};
-SHADOW_RENDER_STATE& VYR_ShadowRenderState();
 
 }  // namespace vyr

@@ -155,11 +155,15 @@ bool CVYRShape::RenderNormalShapeForDx9() {
         lights = std::min(lights, kMaxBumpLights);
     }
     const GLuint envTex = SlotTexture(m_bHasEnvMap, m_EnvDesc);
-    // The mirror image of a reflecting mesh, once the reflection target is in the context.
-    const GLuint reflectTex = 0;
+    // The mirror image of a reflecting mesh, when its mirror's pass made one for this draw.
+    GLuint reflectTex = 0;
+    if (m_bReflection && IsReflectionImageReady()) {
+        context.ValidateReflectionTex();
+        reflectTex = context.GetReflectionTex();
+    }
     // The bump program lights the mesh itself: with a bump map the light map is not used.
     const GLuint lightMap =
-        bumpTex == 0 && m_bLightEffect && lights > 0 && m_bLightMap ? m_LightMapTex.Get() : 0;
+        bumpTex == 0 && m_bLightEffect && lights > 0 && UsesLightMap() ? m_LightMapTex.Get() : 0;
 
     int32_t program = -1;
     ProgramSlot slot = ProgramSlot::NormalVtx;
@@ -285,6 +289,10 @@ bool CVYRShape::RenderNormalShapeForDx9() {
     if (m_bKeyAlpha) {
         alpha *= m_KeyAlpha;
     }
+    // Seen in a mirror, a mesh is as strong as the mirror's reflection factor.
+    if (context.m_bMirroring) {
+        alpha *= context.m_CurReflectionFactor;
+    }
     VYR_SetUniform(context, program, UniformId::Alpha, alpha);
 
     std::optional<gl::ScopedCull> cull;
@@ -339,8 +347,7 @@ bool CVYRShape::RenderHMapShadowShape() {
             units.Repeat();
         }
         VYR_CHECK_GL_ERROR();
-        const SHADOW_RENDER_STATE& shadow = VYR_ShadowRenderState();
-        D3DXCOLOR colour = shadow.color;
+        D3DXCOLOR colour = context.m_ShadowCasterColor;
         std::optional<gl::ScopedBlend> blend;
         if (IsTransparencyInternal()) {
             blend.emplace(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -348,7 +355,7 @@ bool CVYRShape::RenderHMapShadowShape() {
             if (m_bKeyAlpha) {
                 a *= m_KeyAlpha;
             }
-            colour.a = shadow.bInvertAlpha ? 1.0f - a : a;
+            colour.a = context.m_bInvertShadowAlpha ? 1.0f - a : a;
         }
         VYR_SetUniform(context, program, UniformId::ShadowColor, colour);
         if (baseTex != 0) {

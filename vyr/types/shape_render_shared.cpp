@@ -150,9 +150,4 @@ void VYR_SetUniform(CVYR& context, int32_t program, UniformId id, GLint value) {
     }
 }
 
-SHADOW_RENDER_STATE& VYR_ShadowRenderState() {
-    static SHADOW_RENDER_STATE state;
-    return state;
-}
-
 }  // namespace vyr

@@ -9,6 +9,7 @@
 #include "vyr/context/context.h"
 #include "vyr/io/file.h"
 #include "vyr/math/matrix_functions.h"
+#include "vyr/types/lamp.h"
 #include "vyr/types/mesh_pools.h"
 #include "vyr/types/shape.h"
 #include "vyr/util/transform_array.h"
@@ -236,7 +237,27 @@ bool CVYRShape::SaveEnvMapToFile(const std::string& path) {
 
 void CVYRShape::EnablePerviousToLight(bool on) {
     m_bPerviousToLight = on;
-    // The lamp ancestor's colour is taken by the lamp itself, which knows its light.
+    if (!on) {
+        return;
+    }
+    // The nearest lamp above gives its colour now; it keeps it up to date as its light changes.
+    const CVYRLamp* lamp = nullptr;
+    for (CVYRNode* node = GetParent(); node != nullptr && lamp == nullptr;
+         node = node->GetParent()) {
+        lamp = dynamic_cast<const CVYRLamp*>(node);
+    }
+    if (lamp == nullptr) {
+        return;
+    }
+    float illumination = 0.0f;
+    uint32_t argb = 0;
+    if (!lamp->GetIllumination(&illumination)) {
+        illumination = 0.0f;
+    }
+    if (!lamp->GetLightColor(&argb)) {
+        return;
+    }
+    m_Material.Emissive = D3DXCOLOR(argb) * illumination * m_fLampEmissiveFactor;
 }
 
 bool CVYRShape::GetGeometry(uint32_t& fvf, std::vector<uint8_t>& vertexBytes,

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "vyr/math/matrix_functions.h"
+#include "vyr/math/plane_functions.h"
+#include "vyr/math/vector_functions.h"
 
 namespace vyr {
 
@@ -38,6 +40,33 @@ D3DXMATRIX VYR_InfiniteProjMat(const D3DXMATRIX& m) {
     infinite._33 = -1;
     infinite._43 = -zNear;
     return infinite;
+}
+
+D3DXMATRIX VYR_GetProjMatForClipPlane(const D3DXPLANE& clipPlane, const D3DXMATRIX& view,
+                                      const D3DXMATRIX& deviceRotation,
+                                      const D3DXMATRIX& deviceProjection) {
+    // Planes transform by the inverse transpose; c is the plane in the camera's frame.
+    D3DXMATRIX toCamera;
+    D3DXMatrixMultiply(&toCamera, &view, &deviceRotation);
+    D3DXMatrixInverse(&toCamera, nullptr, &toCamera);
+    D3DXMatrixTranspose(&toCamera, &toCamera);
+    D3DXPLANE c;
+    D3DXPlaneTransform(&c, &clipPlane, &toCamera);
+    D3DXPlaneNormalize(&c, &c);
+
+    // The corner of the view volume farthest behind the plane, in camera space.
+    D3DXMATRIX projection = deviceProjection;
+    D3DXMATRIX inverse;
+    D3DXMatrixInverse(&inverse, nullptr, &projection);
+    D3DXVECTOR4 q(static_cast<float>(sgn(c.a)), static_cast<float>(sgn(c.b)), 1.0f, 1.0f);
+    D3DXVec4Transform(&q, &q, &inverse);
+    const D3DXVECTOR4 plane(c.a, c.b, c.c, c.d);
+    const float scale = 2.0f / D3DXVec4Dot(&q, &plane);
+    projection._13 = plane.x * scale;
+    projection._23 = plane.y * scale;
+    projection._33 = plane.z * scale - 1.0f;
+    projection._43 = plane.w * scale;
+    return projection;
 }
 
 int sgn(double x) {

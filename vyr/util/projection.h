@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vyr/math/matrix_types.h"
+#include "vyr/math/plane_type.h"
 
 namespace vyr {
 
@@ -18,6 +19,13 @@ void VYR_GetNearFarDistance(const D3DXMATRIX& m, float& zNear, float& zFar);
 
 // m with its far plane pushed to infinity.
 D3DXMATRIX VYR_InfiniteProjMat(const D3DXMATRIX& m);
+
+// The device projection with its near plane replaced by the clip plane (world space) seen
+// through the view and the device rotation, the far plane moved to keep the depth range: what
+// is drawn with it is clipped by the plane. The three matrices must be invertible.
+D3DXMATRIX VYR_GetProjMatForClipPlane(const D3DXPLANE& clipPlane, const D3DXMATRIX& view,
+                                      const D3DXMATRIX& deviceRotation,
+                                      const D3DXMATRIX& deviceProjection);
 
 // 1, -1 or 0.
 int sgn(double x);

@@ -7,8 +7,10 @@
 #include "tests/support/captured_log.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/vyr/context/byte_builder.h"
 #include "tests/vyr/node/scene_fixture.h"
 #include "vyr/context/context.h"
+#include "vyr/io/reader.h"
 
 namespace test {
 namespace {
@@ -64,14 +66,23 @@ TEST_F(ContextTest, TheNewestContextIsCurrentUntilItGoes) {
     EXPECT_EQ(vyr::gpVYR, nullptr);
 }
 
-TEST_F(ContextTest, DestructionSweepsTemporarySoundFilesAndReports) {
+TEST_F(ContextTest, DestructionDeletesItsOwnSoundCopiesAloneAndReports) {
+    // A sound copy of another live context, or of a run before, in the same folder.
     m_Folder.Write("a~vyr_ss0000000100000002000000030.wav", "sound");
     m_Folder.Write("keep.wav", "sound");
+    std::string own;
     {
         CVYR context;
         ASSERT_TRUE(context.Init("shaders", TempPrefix()));
+        ByteBuilder section;
+        section.U32(1).U16(8).Text("door.wav").U32(4).Text("RIFF");
+        vyr::io::Reader reader(section.Bytes());
+        ASSERT_TRUE(context.m_SoundPool.Load(reader, true));
+        own = context.m_SoundPool.Files().at(0).Path;
+        ASSERT_TRUE(std::filesystem::exists(own));
     }
-    EXPECT_FALSE(std::filesystem::exists(m_Folder / "a~vyr_ss0000000100000002000000030.wav"));
+    EXPECT_FALSE(std::filesystem::exists(own));
+    EXPECT_TRUE(std::filesystem::exists(m_Folder / "a~vyr_ss0000000100000002000000030.wav"));
     EXPECT_TRUE(std::filesystem::exists(m_Folder / "keep.wav"));
     const std::string log = m_Log.Text();
     const size_t banner = log.find("============== VYR INFORMATION ================");
@@ -88,17 +99,6 @@ TEST_F(ContextTest, AContextNeverInitialisedDeletesNoFilesButStillReports) {
     EXPECT_TRUE(std::filesystem::exists(m_Folder / "x~vyr_ss.wav"));
     EXPECT_FALSE(m_Log.Contains("deleting temp file."));
     EXPECT_TRUE(m_Log.Contains("VYR: No Error."));
-}
-
-TEST_F(ContextTest, AFolderWithoutItsSeparatorLosesOnlyItsOwnSoundFiles) {
-    m_Folder.Write("inner/b~vyr_ss1.wav", "sound");
-    m_Folder.Write("innerb~vyr_ss1.wav", "a neighbour's file");
-    {
-        CVYR context;
-        ASSERT_TRUE(context.Init("shaders", (m_Folder / "inner").string()));
-    }
-    EXPECT_FALSE(std::filesystem::exists(m_Folder / "inner/b~vyr_ss1.wav"));
-    EXPECT_TRUE(std::filesystem::exists(m_Folder / "innerb~vyr_ss1.wav"));
 }
 
 TEST_F(ContextTest, AMissingTemporaryFolderIsLoggedAndSurvived) {

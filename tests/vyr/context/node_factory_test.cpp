@@ -31,10 +31,9 @@ TEST_F(NodeFactoryTest, MakesARegisteredNodeOfTheClassOfEachCode) {
         std::vector<int32_t> classes;  // the codes VYR_VerifyClass holds for
     };
     const std::vector<Case> cases = {
-        {1, "Light", {1, 2}},
-        {2, "Node", {2}},
-        {3, "Object", {2, 3}},
-        {4, "Shape", {2, 4}},
+        {1, "Light", {1, 2}},   {2, "Node", {2}},           {3, "Object", {2, 3}},
+        {4, "Shape", {2, 4}},   {5, "Smoke", {2, 3, 4, 5}}, {6, "Switch", {2, 6}},
+        {8, "Lamp", {2, 3, 8}},
     };
     for (const Case& c : cases) {
         const int32_t slots = Context().GetNodeRegistrySize();
@@ -55,8 +54,7 @@ TEST_F(NodeFactoryTest, MakesARegisteredNodeOfTheClassOfEachCode) {
 }
 
 TEST_F(NodeFactoryTest, CodesWithoutAClassMakeNothing) {
-    // 5 to 8 name classes that do not exist yet.
-    for (const int32_t code : {-1, 5, 6, 7, 8, 9, 10, 12, 1000}) {
+    for (const int32_t code : {-1, 9, 10, 12, 1000}) {
         EXPECT_EQ(VYR_CreateNewNode(code), nullptr) << code;
     }
     EXPECT_TRUE(VYR_VerifyClass(nullptr, 2));

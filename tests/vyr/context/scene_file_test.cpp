@@ -186,13 +186,12 @@ TEST_F(SceneFileTest, RefusedLoadsLeaveTheSceneAsItWas) {
         EXPECT_FALSE(Load(SceneFile(body)));
         EXPECT_TRUE(m_Log.Contains("The first class type is not CVYR!"));
     }
-    // Merges come later; a replacing load reads into the root alone.
+    // A replacing load reads into the root alone.
     {
         vyr::VYR_FILE_INFO info;
         vyr::io::Reader header(good);
         ASSERT_TRUE(m_Context->GetFileInfo(header, info, nullptr));
         vyr::io::Reader reader(good);
-        EXPECT_FALSE(m_Context->LoadSceneGraphFile(reader, true, nullptr, false, true));
         EXPECT_FALSE(m_Context->LoadSceneGraphFile(reader, false, kept, false, true));
     }
     ASSERT_EQ(m_Context->GetChildListSize(), 1U);

@@ -7,6 +7,8 @@
 #include <numbers>
 
 #include "tests/support/math_expect.h"
+#include "vyr/math/matrix_functions.h"
+#include "vyr/math/vector_functions.h"
 
 namespace vyr {
 namespace {
@@ -60,6 +62,49 @@ TEST(Projection, NearAndFarOfARightHandedPerspective) {
     EXPECT_NEAR(DepthOf(infinite, -1), 0, 1e-6f);
     EXPECT_LT(DepthOf(infinite, -1e6f), 1);
     EXPECT_GT(DepthOf(infinite, -1e6f), 0.999f);
+}
+
+// Normalised device z of a view-space point under a clip-plane projection.
+float ClipDepth(const D3DXMATRIX& proj, D3DXVECTOR3 p) {
+    const D3DXVECTOR4 in(p.x, p.y, p.z, 1.0f);
+    D3DXVECTOR4 clip;
+    D3DXVec4Transform(&clip, &in, &proj);
+    return clip.z / clip.w;
+}
+
+TEST(Projection, AClipPlaneBecomesTheNearPlane) {
+    // The device projection as the context keeps it: the z flip, then a right-handed one.
+    D3DXMATRIX flip;
+    D3DXMATRIX perspective;
+    D3DXMatrixScaling(&flip, 1, 1, -1);
+    D3DXMatrixPerspectiveFovRH(&perspective, 0.8f, 1.0f, 1.0f, 100.0f);
+    D3DXMATRIX device;
+    D3DXMatrixMultiply(&device, &flip, &perspective);
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    // y = 0.5 in view space, keeping what lies above it; given unnormalised.
+    const D3DXPLANE plane(0.0f, 2.0f, 0.0f, -1.0f);
+    const D3DXMATRIX oblique = VYR_GetProjMatForClipPlane(plane, identity, identity, device);
+
+    EXPECT_NEAR(ClipDepth(oblique, {0.0f, 0.5f, 5.0f}), -1.0f, 1e-5f);
+    EXPECT_NEAR(ClipDepth(oblique, {1.0f, 0.5f, 20.0f}), -1.0f, 1e-5f);
+    const float above = ClipDepth(oblique, {0.0f, 1.0f, 5.0f});
+    EXPECT_GT(above, -1.0f);
+    EXPECT_LE(above, 1.0f);
+    EXPECT_LT(ClipDepth(oblique, {0.0f, 0.0f, 5.0f}), -1.0f);
+    // Only the depth column changes.
+    for (int row = 0; row < 4; ++row) {
+        for (const int column : {0, 1, 3}) {
+            EXPECT_EQ(oblique.m[row][column], device.m[row][column]) << row << column;
+        }
+    }
+    // The view turns the plane with the scene: a camera moved up by 1 sees y = 1.5 as the plane.
+    D3DXMATRIX view;
+    D3DXMatrixTranslation(&view, 0.0f, -1.0f, 0.0f);
+    const D3DXPLANE world(0.0f, 1.0f, 0.0f, -1.5f);
+    EXPECT_NEAR(
+        ClipDepth(VYR_GetProjMatForClipPlane(world, view, identity, device), {0.0f, 0.5f, 5.0f}),
+        -1.0f, 1e-5f);
 }
 
 TEST(Projection, Sign) {

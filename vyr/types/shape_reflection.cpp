@@ -1,0 +1,113 @@
+#include <GLES2/gl2.h>
+
+#include <optional>
+
+#include "vyr/context/context.h"
+#include "vyr/gl/state.h"
+#include "vyr/math/matrix_functions.h"
+#include "vyr/math/plane_functions.h"
+#include "vyr/types/shape.h"
+#include "vyr/types/shape_render.h"
+#include "vyr/util/gl_error.h"
+
+namespace vyr {
+
+bool CVYRShape::PreRenderShape() {
+    const CVYR& context = *gpVYR;
+    if (context.m_bLoading) {
+        return false;
+    }
+    if (!m_bReflection || m_bReflectionInherited || !m_bReflectionDirty ||
+        context.m_Pass == RenderPass::ShadowTexture) {
+        m_bReflectionImage = false;
+        return false;
+    }
+    RunReflectionPass();
+    return false;
+}
+
+bool CVYRShape::GetMirrorPlane(D3DXPLANE& plane) {
+    GEOMETRY_UNIT unit;
+    if (!GetGeomUnit(unit) || unit.ShadowTriCount < 1 || unit.Triangles.empty()) {
+        return false;
+    }
+    const CTriangle& first = unit.Triangles[0];
+    const auto vertices = static_cast<int64_t>(unit.ShadowVertices.size());
+    for (const int32_t index : {first.m_Vtx0, first.m_Vtx1, first.m_Vtx2}) {
+        if (index < 0 || index >= vertices) {
+            return false;
+        }
+    }
+    const auto at = [&unit](int32_t index) {
+        const D3DXVECTOR4& p = unit.ShadowVertices[static_cast<size_t>(index)];
+        return D3DXVECTOR3(p.x, p.y, p.z);
+    };
+    const D3DXVECTOR3 p0 = at(first.m_Vtx0);
+    const D3DXVECTOR3 p1 = at(first.m_Vtx1);
+    const D3DXVECTOR3 p2 = at(first.m_Vtx2);
+    // Against the triangle's winding: the reflected side is the kept one.
+    D3DXPlaneFromPoints(&plane, &p0, &p2, &p1);
+    D3DXPlaneNormalize(&plane, &plane);
+    return true;
+}
+
+bool CVYRShape::GenerateReflectionTex() {
+    CVYR& context = *gpVYR;
+    if (context.m_bLoading) {
+        return true;
+    }
+    // The plane comes from the mesh's geometry: without it the mirror shows no reflection.
+    D3DXPLANE plane(0.0f, 0.0f, 0.0f, 0.0f);
+    if (!m_ReflectList.empty() && !GetMirrorPlane(plane)) {
+        m_bReflectionImage = false;
+        return true;
+    }
+    const bool outermost = context.m_ReflectionLevel <= 1;
+    if (outermost) {
+        context.SwitchRTtoReflectionRT();
+        context.ClearReflectionRT();
+    }
+    VYR_CHECK_GL_ERROR();
+    bool made = true;
+    if (!m_ReflectList.empty()) {
+        CVYRMatrixStack& stack = context.m_MatrixStack;
+        const ScopedStackLevel level(stack);
+        stack.MultMatrixLocal(m_OriGeomMatrix);
+        if (m_bBillboard) {
+            stack.MultMatrix(m_BillboardMatrix);
+        }
+        // Inside a mirror the mirror itself is seen mirrored.
+        stack.MultMatrix(context.m_MirrorMat);
+        made = DrawMirrorPass(plane);
+    }
+    if (outermost) {
+        context.RestoreRTtoBackBuffer();
+    }
+    m_bReflectionImage = made;
+    return true;
+}
+
+void CVYRShape::RenderShapeToStencilBuffer(int program) {
+    CVYR& context = *gpVYR;
+    std::optional<gl::ScopedCull> cull;
+    if (m_RenderState[1] == kCullTwoSided) {
+        cull.emplace(false);
+    }
+    D3DXMATRIX mvp = context.m_MatrixStack.GetTop();
+    const D3DXMATRIX view = context.GetViewMat();
+    D3DXMatrixMultiply(&mvp, &mvp, &view);
+    D3DXMATRIX projection;
+    const D3DXMATRIX rotation = context.GetRotateMatForDevice();
+    D3DXMatrixMultiply(&projection, &rotation, &context.m_DevProjMat);
+    D3DXMatrixMultiply(&mvp, &mvp, &projection);
+    VYR_SetUniform(context, program, UniformId::MvpMatrix, mvp);
+    GEOM_DRAW_INFO geometry;
+    GetGeomInfo(geometry, false, 1);
+    if (geometry.vbo != 0 && geometry.ibo != 0) {
+        VYR_DrawGeometry(geometry, 0);
+    }
+    cull.reset();
+    VYR_CHECK_GL_ERROR();
+}
+
+}  // namespace vyr
