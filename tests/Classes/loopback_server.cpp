@@ -91,6 +91,9 @@ LoopbackServer::~LoopbackServer() {
 }
 
 void LoopbackServer::Start() {
+    // One request per connection: a client that keeps its connection open would otherwise hold
+    // the server's stop until the keep-alive time runs out.
+    m_Server->set_keep_alive_max_count(1);
     m_Port = m_Server->bind_to_any_port(kLoopback);
     if (m_Port <= 0) throw std::runtime_error("no loopback port");
     // The socket listens already: connections wait until the thread accepts them.
