@@ -66,13 +66,25 @@ void ComparePictures(const char* name, const std::vector<unsigned char>& engine)
         std::fprintf(stderr, "%s: %ld pixels differ from the engine's\n", name, differing);
 }
 
+// The scene the engine holds: the repetitions of the benchmarks come in any order, and each
+// builds its own scene when another one stands.
+enum class Scene { None, BigMesh, Cubes, Animated1000, Animated10000 };
+Scene g_Scene = Scene::None;
+
+// True when the scene stands already; otherwise empties the engine for it.
+bool Stands(Scene scene) {
+    if (g_Scene == scene) return true;
+    TheEngine().Clear();
+    g_Scene = scene;
+    return false;
+}
+
 // ---- One big mesh ----------------------------------------------------------------------------
 
-vyr::CVYRShape* g_BigMesh = nullptr;
+vyr::CVYRShape* g_BigMesh = nullptr;  // while Scene::BigMesh stands
 
 void SetUpBigMesh() {
-    if (g_BigMesh != nullptr && g_BigMesh->GetParent() != nullptr) return;
-    TheEngine().Clear();
+    if (Stands(Scene::BigMesh)) return;
     std::unique_ptr<vyr::CVYRShape> mesh = Engine::NewMesh(Sheet(500, 1000, 4.0f, 3.0f, -3.0f));
     mesh->SetMaterial(Material(0.8f, 0.7f, 0.6f), false);
     g_BigMesh = mesh.get();
@@ -94,7 +106,9 @@ void FrameBigBaseline(benchmark::State& state) {
     const ProgramState program = CaptureFrame(0.0f);
     const std::vector<unsigned char> picture =
         ReadTarget(TheEngine().Width(), TheEngine().Height());
-    const vyr::GEOMETRY_UNIT& unit = *TheEngine().Context().m_GeomPool.At(0);
+    vyr::CVYR& context = TheEngine().Context();
+    const vyr::GEOMETRY_UNIT& unit =
+        *context.m_GeomPool.At(context.FindIdxFromGeomPool(g_BigMesh->m_GeomID));
     const auto draw = [&] {
         BeginBareFrame(TheEngine().Width(), TheEngine().Height());
         glUseProgram(program.program);
@@ -124,7 +138,6 @@ struct Cubes {
     std::vector<vyr::D3DXMATRIX> places;
 };
 Cubes g_Cubes;
-vyr::CVYRNode* g_CubeGroup = nullptr;
 
 // The camera of frame i: a slow sway that keeps every cube in view.
 vyr::D3DXMATRIX CameraAt(int frame) {
@@ -135,8 +148,7 @@ vyr::D3DXMATRIX CameraAt(int frame) {
 }
 
 void SetUpCubes() {
-    if (g_CubeGroup != nullptr && g_CubeGroup->GetParent() != nullptr) return;
-    TheEngine().Clear();
+    if (Stands(Scene::Cubes)) return;
     g_Cubes = {};
     auto* group = new vyr::CVYRNode();  // NOLINT: handed to the root
     std::vector<std::unique_ptr<vyr::CVYRShape>> cubes;
@@ -155,7 +167,6 @@ void SetUpCubes() {
     }
     Engine::AdoptChildren(*group, std::move(cubes));
     TheEngine().Context().AddChild(group);
-    g_CubeGroup = group;
     AddLight(*group);
     TheEngine().Frame(0.0f);
 }
@@ -241,11 +252,8 @@ void FrameManyBaseline(benchmark::State& state) {
 
 // count cubes that turn about their vertical axis once a second, in a loop.
 void SetUpAnimated(int count) {
-    static int built = 0;
-    static vyr::CVYRNode* group = nullptr;
-    if (built == count && group != nullptr && group->GetParent() != nullptr) return;
-    TheEngine().Clear();
-    group = new vyr::CVYRNode();  // NOLINT: handed to the root
+    if (Stands(count == 1000 ? Scene::Animated1000 : Scene::Animated10000)) return;
+    auto* group = new vyr::CVYRNode();  // NOLINT: handed to the root
     std::vector<std::unique_ptr<vyr::CVYRShape>> cubes;
     const int columns = count >= 5000 ? 125 : 40;
     const float spacing = 42.0f / static_cast<float>(columns);
@@ -277,7 +285,6 @@ void SetUpAnimated(int count) {
     TheEngine().Context().AddChild(group);
     AddLight(*group);
     TheEngine().Frame(0.0f);
-    built = count;
 }
 
 void FrameAnimated(benchmark::State& state, int count) {

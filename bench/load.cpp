@@ -295,13 +295,15 @@ void LoadAndDrawScene(benchmark::State& state, int count) {
     }
 }
 
-void Register(const char* name, void (*function)(benchmark::State&)) {
-    benchmark::RegisterBenchmark(name, function)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(1)
-        ->Repetitions(kRepetitions)
-        ->ReportAggregatesOnly(true);
+// Timed on the benchmark's thread, where reading and uploading happen, unless the run also
+// draws: the GL rasterises on threads of its own.
+void Register(const char* name, void (*function)(benchmark::State&), bool draws = false) {
+    benchmark::internal::Benchmark* benchmark = benchmark::RegisterBenchmark(name, function)
+                                                    ->Unit(benchmark::kMillisecond)
+                                                    ->Iterations(1)
+                                                    ->Repetitions(kRepetitions)
+                                                    ->ReportAggregatesOnly(true);
+    if (draws) benchmark->UseRealTime();
 }
 
 }  // namespace
@@ -320,8 +322,10 @@ int main(int argc, char** argv) {
     Register("mesh_weld/baseline",
              [](benchmark::State& s) { LoadMeshBaseline(s, PlainMeshFile(), true); });
     Register("weld_growth/100k", [](benchmark::State& s) { LoadMesh(s, SmallPlainMeshFile()); });
-    Register("scene_growth/50000", [](benchmark::State& s) { LoadAndDrawScene(s, 50000); });
-    Register("scene_growth/5000", [](benchmark::State& s) { LoadAndDrawScene(s, 5000); });
+    Register(
+        "scene_growth/50000", [](benchmark::State& s) { LoadAndDrawScene(s, 50000); }, true);
+    Register(
+        "scene_growth/5000", [](benchmark::State& s) { LoadAndDrawScene(s, 5000); }, true);
     return RunAndReport(argc, argv,
                         {{"pcd_load", "pcd_load/engine", "pcd_load/baseline", 1.25},
                          {"mesh_load", "mesh_load/engine", "mesh_load/baseline", 2.0},

@@ -110,7 +110,6 @@ void PickBaseline(benchmark::State& state) {
 void Register(const char* name, void (*function)(benchmark::State&)) {
     benchmark::RegisterBenchmark(name, function)
         ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
         ->Iterations(1)
         ->Repetitions(kRepetitions)
         ->ReportAggregatesOnly(true);

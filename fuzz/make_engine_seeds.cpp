@@ -1,7 +1,9 @@
 // Writes the seeds that the engine itself makes, on an offscreen GL context:
-// - scene: each kind of node with what it carries (material, texture, lights, key frames, a
-//   trigger, height maps, shadows, transparency, billboards, a point cloud), each written twice,
-//   with the first byte 0 (replacing load) and 1 (merged under a group);
+// - scene: each kind of node with what it carries (material, texture, lights, key frames, key
+//   sounds, a trigger, height maps with generated heights, shadows of every type, a lamp, a
+//   switch, a smoke, a water, mirrors, a light map, an occluder, transparency, billboards, a
+//   point cloud), each written twice, with the first byte 0 (replacing load) and 1 (merged under
+//   a group); and files of older versions, whose readers take other paths;
 // - key_frame_list: key-frame list files with every kind of key and a key sound;
 // - icon: scene files with a JPEG and a BMP icon.
 //
@@ -9,8 +11,10 @@
 
 #include <EGL/egl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,13 +24,21 @@
 
 #include "platform/egl/offscreen_egl.h"
 #include "vyr/context/context.h"
+#include "vyr/context/record_tags.h"
+#include "vyr/context/scene_file_format.h"
 #include "vyr/image/jpeg_encoder.h"
+#include "vyr/io/reader.h"
 #include "vyr/io/writer.h"
 #include "vyr/node/key_frame_file.h"
+#include "vyr/node/node_info.h"
+#include "vyr/types/lamp.h"
 #include "vyr/types/light.h"
 #include "vyr/types/object.h"
 #include "vyr/types/points.h"
 #include "vyr/types/shape.h"
+#include "vyr/types/smoke.h"
+#include "vyr/types/switch.h"
+#include "vyr/types/water.h"
 
 namespace {
 
@@ -41,6 +53,32 @@ vyr::CVYRShape* NewQuad() {
         1, 0, 0, 0, 0, 1, 1, 1,  //
         1, 1, 0, 0, 0, 1, 1, 0,  //
         0, 1, 0, 0, 0, 1, 0, 0,  //
+    };
+    const unsigned indices[] = {0, 1, 2, 0, 2, 3};
+    return new vyr::CVYRShape(v, 4, vyr::StoredFvf(vyr::VertexFormat::PositionNormalTex),  // NOLINT
+                              indices, 6);
+}
+
+// A rectangle facing +z at depth z, x in [x0, x1] and y in [y0, y1].
+vyr::CVYRShape* NewPane(float x0, float x1, float y0, float y1, float z) {
+    const float v[] = {
+        x0, y0, z, 0, 0, 1, 0, 1,  //
+        x1, y0, z, 0, 0, 1, 1, 1,  //
+        x1, y1, z, 0, 0, 1, 1, 0,  //
+        x0, y1, z, 0, 0, 1, 0, 0,  //
+    };
+    const unsigned indices[] = {0, 1, 2, 0, 2, 3};
+    return new vyr::CVYRShape(v, 4, vyr::StoredFvf(vyr::VertexFormat::PositionNormalTex),  // NOLINT
+                              indices, 6);
+}
+
+// A rectangle facing +y at height y, x in [x0, x1] and z in [z0, z1].
+vyr::CVYRShape* NewFloor(float x0, float x1, float z0, float z1, float y) {
+    const float v[] = {
+        x0, y, z1, 0, 1, 0, 0, 1,  //
+        x1, y, z1, 0, 1, 0, 1, 1,  //
+        x1, y, z0, 0, 1, 0, 1, 0,  //
+        x0, y, z0, 0, 1, 0, 0, 0,  //
     };
     const unsigned indices[] = {0, 1, 2, 0, 2, 3};
     return new vyr::CVYRShape(v, 4, vyr::StoredFvf(vyr::VertexFormat::PositionNormalTex),  // NOLINT
@@ -164,6 +202,136 @@ void ColouredCloud(CVYR& context) {
     cloud->SetGeometry(points, 3, vyr::StoredFvf(vyr::VertexFormat::PositionColor));
 }
 
+// A lamp (its light, and a pervious shade that glows in its colour), a switch showing its second
+// child, and a smoke.
+void LampSwitchSmoke(CVYR& context) {
+    auto* lamp = new vyr::CVYRLamp();  // NOLINT: handed to the root
+    Add(context, lamp);
+    auto* light = new vyr::CVYRLight(vyr::_VYRLIGHTTYPE::Point, {0.0f, 1.0f, 1.0f});  // NOLINT
+    Add(*lamp, light);
+    lamp->m_pLightInfo = std::make_unique<vyr::NODE_INFO>(vyr::NODE_INFO{light->GetID(), -1});
+    vyr::CVYRShape* shade = NewPane(-0.5f, 0.5f, 0.5f, 1.5f, 0.0f);
+    shade->m_bPerviousToLight = true;
+    shade->m_fLampEmissiveFactor = 0.5f;
+    if (!lamp->SetShape(shade)) std::exit(1);
+    shade->AddLight(light);
+    lamp->SetLightColor(0xFFFFC080);
+    lamp->TurnON();
+
+    auto* choice = new vyr::CVYRSwitch();  // NOLINT: handed to the root
+    Add(context, choice);
+    Add(*choice, NewPane(-2.0f, -1.0f, -1.0f, 0.0f, 0.0f));
+    Add(*choice, NewPane(-2.0f, -1.5f, -1.0f, -0.5f, 0.0f));
+    choice->m_FrameIdx = 1;
+
+    auto* smoke = new vyr::CVYRSmoke(1.0f, 0xFF80FF80U);  // NOLINT: handed to the root
+    Add(context, smoke);
+}
+
+// A water below the view's centre that mirrors one pane and shows another through itself.
+void Water(CVYR& context) {
+    vyr::CVYRShape* above = NewPane(-1.0f, 1.0f, 0.0f, 1.0f, -3.0f);
+    Add(context, above);
+    vyr::CVYRShape* under = NewFloor(-1.0f, 1.0f, -4.0f, -2.0f, -2.0f);
+    Add(context, under);
+    const float v[] = {
+        -3, -1, 2,  0, 1, 0,  //
+        3,  -1, 2,  0, 1, 0,  //
+        3,  -1, -6, 0, 1, 0,  //
+        -3, -1, -6, 0, 1, 0,  //
+    };
+    const unsigned indices[] = {0, 1, 2, 0, 2, 3};
+    auto* water = new vyr::CVYRWater(  // NOLINT: handed to the root
+        v, 4, vyr::StoredFvf(vyr::VertexFormat::PositionNormal), indices, 6);
+    Add(context, water);
+    water->AddAboveWaterObj(above);
+    water->AddUnderWaterObj(under);
+}
+
+// A mesh mirror and a group mirror (two coplanar panes) behind the panes they show.
+void Mirrors(CVYR& context) {
+    vyr::CVYRShape* red = NewPane(0.5f, 1.5f, -0.5f, 0.5f, -2.0f);
+    red->SetDiffuseColor(0xFFFF0000, true);
+    red->EnableTwoSides(true);
+    Add(context, red);
+    vyr::CVYRShape* green = NewPane(-1.5f, -0.5f, -0.5f, 0.5f, -2.0f);
+    green->SetDiffuseColor(0xFF00FF00, true);
+    green->EnableTwoSides(true);
+    Add(context, green);
+
+    vyr::CVYRShape* mesh = NewPane(0.0f, 3.0f, -2.0f, 2.0f, -5.0f);
+    Add(context, mesh);
+    if (!mesh->EnableReflection(true) || mesh->AddReflectionObj(red) != 0) std::exit(1);
+    mesh->SetReflectionFactor(0.5f);
+
+    auto* group = new vyr::CVYRObj("mirror");  // NOLINT: handed to the root
+    Add(context, group);
+    Add(*group, NewPane(-3.0f, -1.5f, -2.0f, 2.0f, -5.0f));
+    Add(*group, NewPane(-1.5f, 0.0f, -2.0f, 2.0f, -5.0f));
+    if (!group->EnableReflection(true) || group->AddReflectionObj(green) != 0) std::exit(1);
+}
+
+// A ground in height map 0 with generated heights under casters of each shadow type, lit by a
+// slanted directional light; type 2 falls on the caster's virtual plane.
+void Shadows(CVYR& context) {
+    vyr::CVYRShape* ground = NewFloor(-4.0f, 4.0f, -4.0f, 4.0f, -1.0f);
+    Add(context, ground);
+    if (!context.HMap_AddNode(0, ground) || !context.HMap_CreateDataByLength(0, 1.0f, 1.0f)) {
+        std::exit(1);
+    }
+    auto* light = new vyr::CVYRLight(vyr::_VYRLIGHTTYPE::Directional,  // NOLINT: handed to the root
+                                     {0.0f, 10.0f, 0.0f}, {0.3f, -1.0f, 0.2f});
+    Add(context, light);
+    const float xs[] = {-3.0f, -1.0f, 1.0f, 3.0f};
+    for (int type = 0; type < 4; ++type) {
+        vyr::CVYRShape* caster = NewFloor(xs[type] - 0.5f, xs[type] + 0.5f, -0.5f, 0.5f, 0.5f);
+        Add(context, caster);
+        caster->AddLight(light);
+        caster->m_VirtualShadowLightDir = {0.3f, -1.0f, 0.2f};
+        caster->m_VirtualShadowPlane = {0.0f, 1.0f, 0.0f, 1.0f};
+        caster->m_ShadowTexWidth = 16;
+        caster->m_ShadowTexHeight = 16;
+        if (!caster->EnableShadow(true, type, false, 0, false)) std::exit(1);
+    }
+}
+
+// A light-mapped wall with its light, an occluder in front of a pane, and a triggered pane whose
+// keys play sounds (a file that is not there, as a downloaded scene may name).
+void LightMapOccluderSounds(CVYR& context) {
+    vyr::CVYRShape* wall = NewPane(-2.0f, 2.0f, -2.0f, 2.0f, -4.0f);
+    Add(context, wall);
+    auto* light = new vyr::CVYRLight(vyr::_VYRLIGHTTYPE::Spot,  // NOLINT: handed to the root
+                                     {0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, -1.0f});
+    Add(context, light);
+    wall->AddLight(light);
+    wall->m_bLightMap = true;
+    wall->m_LightMapWidth = 16;
+    wall->m_LightMapHeight = 16;
+    wall->m_LightMapOption = 2;
+
+    vyr::CVYRShape* occluder = NewPane(-0.5f, 0.5f, -0.5f, 0.5f, -1.0f);
+    Add(context, occluder);
+    if (!occluder->EnableOccluder(true)) std::exit(1);
+    Add(context, NewPane(-0.25f, 0.25f, -0.25f, 0.25f, -3.0f));
+
+    vyr::CVYRShape* button = NewPane(-0.5f, 0.5f, -0.5f, 0.5f, 1.0f);
+    Add(context, button);
+    vyr::CKeyFrame first;
+    first.m_bTranslate = true;
+    vyr::SOUND_DESC sound;
+    sound.FileName = "click.wav";
+    first.m_Sounds.push_back(sound);
+    vyr::CKeyFrame last = first;
+    last.m_Time = 400;
+    last.m_Translation = {0.0f, 0.0f, -0.5f};
+    last.m_Sounds.front().FileName = "hum.wav";
+    last.m_Sounds.front().bLoop = 1;
+    last.m_Sounds.front().Direction = 2;
+    button->SetKeyFrame(first);
+    button->SetKeyFrame(last);
+    button->SetTrigger(true);
+}
+
 fs::path TempFolder() {
     fs::path temp = fs::temp_directory_path() / "orbel_engine_seeds/";
     fs::create_directories(temp);
@@ -180,14 +348,58 @@ bool SaveScene(const std::function<void(CVYR&)>& build, const std::string& iconP
     return context.SaveSceneGraphFile(writer, iconPath, 0.0f, iconFormat) && writer.Ok();
 }
 
+// Whether bytes load as a replacing scene on a fresh context; a seed that doesn't only shows
+// the readers its first records.
+bool Loads(const std::vector<uint8_t>& bytes) {
+    CVYR context;
+    if (!context.Init(ORBEL_SHADER_DIR "/", TempFolder().string())) return false;
+    vyr::io::Reader head(bytes);
+    vyr::VYR_FILE_INFO info;
+    if (!context.GetFileInfo(head, info, nullptr)) return false;
+    vyr::io::Reader body(bytes);
+    return context.LoadSceneGraphFile(body, false, nullptr, false, true);
+}
+
+// The scene saved with the version word of an older file; the writer's records are the
+// current ones, which the older readers take where the gates allow.
+bool WriteOldVersionSeed(const fs::path& folder, const std::string& name,
+                         const std::function<void(CVYR&)>& build, uint32_t version) {
+    std::vector<uint8_t> bytes;
+    if (!SaveScene(build, "", vyr::_VYR_IMG_FILE_FORMAT::None, bytes)) return false;
+    std::memcpy(bytes.data() + offsetof(vyr::VYR_FILE_HEADER, dwVersion), &version, sizeof version);
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "_v%08X", version);
+    std::printf("%s%s: %s\n", name.c_str(), suffix, Loads(bytes) ? "loads" : "refused");
+    std::vector<uint8_t> seed{0};
+    seed.insert(seed.end(), bytes.begin(), bytes.end());
+    return WriteFile(folder / (name + suffix), seed);
+}
+
 bool WriteSceneSeeds(const fs::path& folder, const std::string& name,
                      const std::function<void(CVYR&)>& build) {
     std::vector<uint8_t> bytes;
     if (!SaveScene(build, "", vyr::_VYR_IMG_FILE_FORMAT::None, bytes)) return false;
+    std::printf("%s: %zu bytes, %s\n", name.c_str(), bytes.size(),
+                Loads(bytes) ? "loads" : "refused");
     for (const uint8_t mode : {0, 1}) {
         std::vector<uint8_t> seed{mode};
         seed.insert(seed.end(), bytes.begin(), bytes.end());
         if (!WriteFile(folder / (name + (mode == 0 ? "_replace" : "_merge")), seed)) return false;
+    }
+    return true;
+}
+
+// Each version gate of the readers, just at its old side: the geometry pool's shadow flag, the
+// light type, one height map, untransformed texture slots, fixed pools, a bound from the node.
+bool WriteOldSeeds(const fs::path& folder) {
+    for (const uint32_t version :
+         {vyr::kVersionOfFixedPools, vyr::kVersionOfOneHMap, vyr::kVersionWithoutShadowFlag}) {
+        if (!WriteOldVersionSeed(folder, "shadows", Shadows, version)) return false;
+    }
+    for (const uint32_t version : {0x0009001Du, 0x0009000Eu, 0x00090006u}) {
+        if (!WriteOldVersionSeed(folder, "lit_animated_mesh", LitAnimatedMesh, version)) {
+            return false;
+        }
     }
     return true;
 }
@@ -257,7 +469,12 @@ int main(int argc, char** argv) {
                     WriteSceneSeeds(scenes, "lit_animated_mesh", LitAnimatedMesh) &&
                     WriteSceneSeeds(scenes, "transparent_billboard", TransparentBillboard) &&
                     WriteSceneSeeds(scenes, "coloured_cloud", ColouredCloud) &&
-                    WriteKeyFrameListSeeds(root / "key_frame_list") &&
+                    WriteSceneSeeds(scenes, "lamp_switch_smoke", LampSwitchSmoke) &&
+                    WriteSceneSeeds(scenes, "water", Water) &&
+                    WriteSceneSeeds(scenes, "mirrors", Mirrors) &&
+                    WriteSceneSeeds(scenes, "shadows", Shadows) &&
+                    WriteSceneSeeds(scenes, "light_map_occluder_sounds", LightMapOccluderSounds) &&
+                    WriteOldSeeds(scenes) && WriteKeyFrameListSeeds(root / "key_frame_list") &&
                     WriteIconSeeds(root / "icon");
     platform::DestroyOffscreenContext(display, surface, gl);
     if (!ok) std::fprintf(stderr, "fuzz_engine_seeds: a seed could not be made\n");

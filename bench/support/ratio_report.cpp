@@ -1,6 +1,7 @@
 #include "bench/support/ratio_report.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -14,6 +15,8 @@ namespace {
 // Keeps the median of every benchmark run with repetitions, or its only run without them.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
+    explicit MedianReporter(OutputOptions options) : ConsoleReporter(options) {}
+
     struct Result {
         double seconds = 0.0;  // per iteration
         std::map<std::string, double> counters;
@@ -30,7 +33,11 @@ public:
             // An aggregate replaces the single runs it summarises.
             if (result.median && !median) continue;
             result.median = median;
-            result.seconds = run.GetAdjustedRealTime() * Scale(run.time_unit);
+            // Real time where the benchmark asked for it (frames: the GL draws on threads of its
+            // own), else the time of the benchmark's thread, which other processes disturb less.
+            const bool real = run.run_name.time_type == "real_time";
+            result.seconds = (real ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) *
+                             Scale(run.time_unit);
             result.counters.clear();
             for (const auto& [name, counter] : run.counters) result.counters[name] = counter.value;
         }
@@ -61,7 +68,8 @@ int RunAndReport(int argc, char** argv, const std::vector<RatioRow>& ratios,
                  const std::vector<CountRow>& counts) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-    MedianReporter reporter;
+    MedianReporter reporter(isatty(STDOUT_FILENO) != 0 ? benchmark::ConsoleReporter::OO_Defaults
+                                                       : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     // The rows start on a line of their own, after whatever the table's last line left.

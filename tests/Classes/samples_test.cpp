@@ -162,6 +162,7 @@ TEST_F(Samples, TheEscalatorsStepsRunRoundTheirLoop) {
     ASSERT_GT(steps.size(), 20U);
     m_Host->frame();
     std::vector<vyr::D3DXVECTOR3> before;
+    before.reserve(steps.size());
     for (vyr::CVYRNode* step : steps) before.push_back(WorldPosition(*step));
     // After one step's travel (0.8 s), each step stands where the one ahead of it stood, the
     // last where the first was; and they go on.
@@ -175,8 +176,9 @@ TEST_F(Samples, TheEscalatorsStepsRunRoundTheirLoop) {
             EXPECT_TRUE(steps[i]->DoesAnimationPlay(false, true));
         }
     }
-    // On the incline they make stairs: the next step up stands higher by a riser.
+    // They climb between the floors, 2.4 m apart.
     std::vector<float> heights;
+    heights.reserve(steps.size());
     for (vyr::CVYRNode* step : steps) heights.push_back(WorldPosition(*step).y);
     EXPECT_GT(*std::max_element(heights.begin(), heights.end()) -
                   *std::min_element(heights.begin(), heights.end()),

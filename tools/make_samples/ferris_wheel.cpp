@@ -144,7 +144,7 @@ CameraSpot BuildFerrisWheel(vyr::CVYR& scene, const char* chimeFile) {
     AddSun(scene, {0.45f, -0.6f, -0.65f}, 0.85f, 0.3f);
     AddSun(scene, {-0.7f, -0.2f, -0.5f}, 0.35f, 0.0f);
     AddSun(scene, {0.0f, -0.3f, 1.0f}, 0.3f, 0.0f);
-    return {{4.7f, 4.6f, 12.2f}, {0.0f, 4.0f, 0.0f}};
+    return {{5.3f, 4.7f, 13.7f}, {0.0f, 4.0f, 0.0f}};
 }
 
 }  // namespace samples

@@ -1,12 +1,12 @@
 // A turned jade vase on a rosewood stand: a pear-shaped body, a slender neck and a flared lip.
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "tools/make_samples/procedural.h"
 #include "tools/make_samples/samples.h"
 #include "vyr/context/context.h"
-#include "vyr/math/matrix_functions.h"
 #include "vyr/types/object.h"
 #include "vyr/types/shape.h"
 
@@ -38,6 +38,23 @@ std::vector<D3DXVECTOR2> Smooth(const std::vector<D3DXVECTOR2>& points, int step
     return out;
 }
 
+// The profile moved outward along its normals (those Lathe gives it) by `distance`.
+std::vector<D3DXVECTOR2> Outward(const std::vector<D3DXVECTOR2>& profile, float distance) {
+    std::vector<D3DXVECTOR2> out;
+    out.reserve(profile.size());
+    for (size_t i = 0; i < profile.size(); ++i) {
+        const D3DXVECTOR2& before = profile[i == 0 ? 0 : i - 1];
+        const D3DXVECTOR2& after = profile[std::min(i + 1, profile.size() - 1)];
+        const float length = std::hypot(after.x - before.x, after.y - before.y);
+        const float nr = length > 0.0f ? (after.y - before.y) / length : 0.0f;
+        const float ny = length > 0.0f ? -(after.x - before.x) / length : 0.0f;
+        // The axis stays on the axis.
+        const float r = profile[i].x > 0.0f ? std::max(0.0f, profile[i].x + nr * distance) : 0.0f;
+        out.emplace_back(r, profile[i].y + ny * distance);
+    }
+    return out;
+}
+
 // (radius, height) from the foot's centre up the outside, over the lip and down the inside of
 // the neck to the inner floor. Units: the vase stands 2 high.
 const std::vector<D3DXVECTOR2> kVaseProfile = {
@@ -59,8 +76,9 @@ constexpr float kStandHeight = 0.16f;
 CameraSpot BuildJadeBottle(vyr::CVYR& scene) {
     vyr::CVYRObj& group = *AddGroup(scene, "JadeBottle");
 
+    const std::vector<D3DXVECTOR2> profile = Smooth(kVaseProfile, 3);
     MeshBuilder vase(2.0f);
-    vase.Lathe(Smooth(kVaseProfile, 3), 48);
+    vase.Lathe(profile, 48);
     const vyr::D3DXMATRIX onStand = Translation({0.0f, kStandHeight, 0.0f});
     // Deep green with a glow of its own, as if light passed into the stone, and a tight, bright
     // highlight for the polish.
@@ -69,12 +87,11 @@ CameraSpot BuildJadeBottle(vyr::CVYR& scene) {
         stone->SetMatrix(onStand);
     }
     // Clouds in the stone: a thin, half-clear skin just outside it carries the texture.
+    MeshBuilder skin(2.0f);
+    skin.Lathe(Outward(profile, 0.004f), 48);
     if (vyr::CVYRShape* clouds =
-            AddMesh(group, vase, {0.9f, 1.0f, 0.9f, 0.6f, 60.0f, 0.2f}, "Clouds")) {
-        vyr::D3DXMATRIX grown;
-        vyr::D3DXMatrixScaling(&grown, 1.006f, 1.002f, 1.006f);
-        vyr::D3DXMatrixMultiply(&grown, &grown, &onStand);
-        clouds->SetMatrix(grown);
+            AddMesh(group, skin, {0.9f, 1.0f, 0.9f, 0.6f, 60.0f, 0.2f}, "Clouds")) {
+        clouds->SetMatrix(onStand);
         const std::vector<uint8_t> jade = JadeTextureJpeg(256);
         clouds->SetTexture("bottle_jade.jpg", jade.data(), static_cast<unsigned>(jade.size()));
         clouds->m_bBlend = true;

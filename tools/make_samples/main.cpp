@@ -37,22 +37,22 @@ constexpr int kIconHeight = 200;
 constexpr int kIconOversample = 4;
 constexpr int kPreviewWidth = 1024;
 constexpr int kPreviewHeight = 768;
-// The key sound's name as the scene file stores it: relative, so no folder of this machine.
+// The key sound's name as the scene file stores it: relative, naming no folder of the computer
+// that made it.
 constexpr const char* kChimeFile = "FerrisWheel_chime.wav";
 
 enum class Sample { JadeBottle, Escalator, FerrisWheel, MingChair };
 
 struct SampleFile {
     Sample sample;
-    const char* name;
-    float previewSeconds;  // the scene clock of the preview: a moment that shows the motion
+    const char* name;  // as the viewer copies it on its first start
 };
 
 constexpr SampleFile kSamples[] = {
-    {Sample::JadeBottle, "bottle_jade2.vexm", 0.0f},
-    {Sample::Escalator, "Escalator_Up.vexm", 0.0f},
-    {Sample::FerrisWheel, "FerrisWheel.vexm", 0.0f},
-    {Sample::MingChair, "MingChair.vexm", 0.0f},
+    {Sample::JadeBottle, "bottle_jade2.vexm"},
+    {Sample::Escalator, "Escalator_Up.vexm"},
+    {Sample::FerrisWheel, "FerrisWheel.vexm"},
+    {Sample::MingChair, "MingChair.vexm"},
 };
 
 samples::CameraSpot Build(Sample sample, vyr::CVYR& scene) {
@@ -133,8 +133,8 @@ bool MakeSample(const SampleFile& file, const fs::path& work, const fs::path& ou
         return false;
     }
     if (!previews.empty()) {
-        const samples::Picture preview = samples::RenderScene(*scene, camera, kPreviewWidth,
-                                                              kPreviewHeight, file.previewSeconds);
+        const samples::Picture preview =
+            samples::RenderScene(*scene, camera, kPreviewWidth, kPreviewHeight, 0.0f);
         const fs::path path = previews / (fs::path(name).stem().string() + ".png");
         if (!samples::WritePng(preview, path.string())) {
             std::fprintf(stderr, "%s: the preview cannot be written\n", path.c_str());
@@ -155,9 +155,12 @@ bool MakeSample(const SampleFile& file, const fs::path& work, const fs::path& ou
 
     std::error_code error;
     const std::uintmax_t size = fs::file_size(target, error);
-    if (error || size > kMaxSampleBytes) {
-        std::fprintf(stderr, "%s: %ju bytes, more than a sample may have\n", target.c_str(),
-                     static_cast<std::uintmax_t>(size));
+    if (error) {
+        std::fprintf(stderr, "%s: %s\n", target.c_str(), error.message().c_str());
+        return false;
+    }
+    if (size > kMaxSampleBytes) {
+        std::fprintf(stderr, "%s: %ju bytes, more than a sample may have\n", target.c_str(), size);
         return false;
     }
     auto check = std::make_unique<vyr::CVYR>();

@@ -134,6 +134,9 @@ public:
     // this scene (ID -1), with a warning, so that it can't take another scene's unit.
     void UpdateGeomIDForLoadingMerge(CVYRNode* node);
     void UpdateTexIDForLoadingMerge(CVYRNode* node);
+    // The same over several subtrees, with one index of each table.
+    void UpdateGeomIDForLoadingMerge(std::span<CVYRNode* const> nodes);
+    void UpdateTexIDForLoadingMerge(std::span<CVYRNode* const> nodes);
     // Renumbers every registered node from the root's ID + 1 in slot order, every geometry and
     // texture unit by its pool index, and rewrites every reference; table receives the node
     // pairs (old, new), the root's first. A mesh whose unit is missing is marked invalid and
@@ -256,11 +259,13 @@ public:
     // The file's position is the same afterwards.
     bool GetFileInfo(std::FILE* file, VYR_FILE_INFO& info, VYR_FILE_HEADER* header);
     bool GetFileInfo(io::Reader& reader, VYR_FILE_INFO& info, VYR_FILE_HEADER* header);
-    // Reads the file whose header GetFileInfo kept: header, icon, node tree, pools. parent (the
-    // root when null) receives the file's top-level nodes; option is kept and has no effect.
-    // Replacing loads alone are supported: merge gives false. A replacing load that fails
-    // after the scene was emptied leaves it empty and usable; one refused before (another load
-    // running, no header, no Init, a first node that is no root) leaves the scene as it was.
+    // Reads the file whose header GetFileInfo kept: header, icon, node tree, pools. Without
+    // merge the file replaces the scene (parent must be null or the root). With merge its nodes
+    // join parent (the root when null) after its children, with new IDs, pool units of their own
+    // and references mapped to them; the live root keeps its own values, and the lights of the
+    // file's root go to parent. A replacing load that fails after the scene was emptied leaves
+    // it empty and usable; a failed merge, and any load refused before it starts (another load
+    // running, no header, no Init, a first node that is no root), leave the scene as it was.
     bool LoadSceneGraphFile(const std::string& path, bool merge, CVYRNode* parent, bool option,
                             bool keepOccluders);
     bool LoadSceneGraphFile(std::FILE* file, bool merge, CVYRNode* parent, bool option,

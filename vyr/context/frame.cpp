@@ -32,6 +32,8 @@ bool CVYR::RenderVYR() {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glCullFace(GL_BACK);
+    // Opaque meshes replace what lies behind them; the passes that blend turn it on themselves.
+    glDisable(GL_BLEND);
     if (m_pfnPreRender != nullptr) {
         m_pfnPreRender();
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -34,10 +35,10 @@ private:
     std::unordered_map<int32_t, int32_t> m_NewIDs;
 };
 
-// Calls f(shape) for every mesh of the subtree; the walk does not enter a mesh (a leaf).
+// Calls f(shape) for every mesh of the subtrees; the walk does not enter a mesh (a leaf).
 template <class F>
-void ForEachShape(CVYRNode* top, F&& f) {
-    std::vector<CVYRNode*> pending{top};
+void ForEachShape(std::span<CVYRNode* const> tops, F&& f) {
+    std::vector<CVYRNode*> pending(tops.begin(), tops.end());
     while (!pending.empty()) {
         CVYRNode* node = pending.back();
         pending.pop_back();
@@ -136,8 +137,12 @@ bool CVYR::VerifyID(std::vector<CVYRNode*>& bad) {
 }
 
 void CVYR::UpdateGeomIDForLoadingMerge(CVYRNode* node) {
+    UpdateGeomIDForLoadingMerge(std::span<CVYRNode* const>(&node, 1));
+}
+
+void CVYR::UpdateGeomIDForLoadingMerge(std::span<CVYRNode* const> nodes) {
     const PairIndex pairs(m_GeomIDMapping);
-    ForEachShape(node, [&](CVYRShape& shape) {
+    ForEachShape(nodes, [&](CVYRShape& shape) {
         shape.m_GeomID = pairs.Find(shape.m_GeomID).value_or(-1);
         shape.m_GeomPoolIdx = FindIdxFromGeomPool(shape.m_GeomID);
         if (shape.m_GeomPoolIdx < 0) {
@@ -149,8 +154,12 @@ void CVYR::UpdateGeomIDForLoadingMerge(CVYRNode* node) {
 }
 
 void CVYR::UpdateTexIDForLoadingMerge(CVYRNode* node) {
+    UpdateTexIDForLoadingMerge(std::span<CVYRNode* const>(&node, 1));
+}
+
+void CVYR::UpdateTexIDForLoadingMerge(std::span<CVYRNode* const> nodes) {
     const PairIndex pairs(m_TexIDMapping);
-    ForEachShape(node, [&](CVYRShape& shape) {
+    ForEachShape(nodes, [&](CVYRShape& shape) {
         for (const MergedSlot& slot : kMergedSlots) {
             if (!(shape.*slot.inUse)) continue;
             TEX_DESC& desc = shape.*slot.desc;

@@ -36,9 +36,10 @@ CVYRNode* VYR_CreateNewNode(int32_t code) {
 }
 
 std::string VYR_GetNodeName(const CVYRNode* node) {
-    // Smoke (and water) nodes are objects and meshes, lamps are objects: the first test that
-    // holds decides.
+    // Water and smoke nodes are objects and meshes, lamps are objects: the first test that holds
+    // decides.
     if (dynamic_cast<const CVYR*>(node) != nullptr) return "VYR";
+    if (dynamic_cast<const CVYRWater*>(node) != nullptr) return "Water";
     if (dynamic_cast<const CVYRSmoke*>(node) != nullptr) return "Smoke";
     if (dynamic_cast<const CVYRLamp*>(node) != nullptr) return "Lamp";
     if (dynamic_cast<const CVYRObj*>(node) != nullptr) return "Object";
@@ -60,6 +61,7 @@ bool VYR_VerifyClass(const CVYRNode* node, int32_t code) {
         case NodeType::Shape: return dynamic_cast<const CVYRShape*>(node) != nullptr;
         case NodeType::Smoke: return dynamic_cast<const CVYRSmoke*>(node) != nullptr;
         case NodeType::Switch: return dynamic_cast<const CVYRSwitch*>(node) != nullptr;
+        case NodeType::Water: return dynamic_cast<const CVYRWater*>(node) != nullptr;
         case NodeType::Lamp: return dynamic_cast<const CVYRLamp*>(node) != nullptr;
         default: return false;
     }

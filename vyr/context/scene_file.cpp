@@ -218,12 +218,13 @@ bool ReadMergedRoot(CVYR& context, io::Reader& reader, int32_t& childCount,
 
 // Before a merged file's own references are mapped: an entry of a node list that names no node
 // of the file is dropped, as it would otherwise name whatever node of the scene has that ID.
-void DropForeignReferences(CVYRNode* top, const std::vector<ID_MAPPING>& table) {
+void DropForeignReferences(const std::vector<CVYRNode*>& tops,
+                           const std::vector<ID_MAPPING>& table) {
     std::unordered_set<uint32_t> own;
     own.reserve(table.size());
     for (const ID_MAPPING& pair : table) own.insert(static_cast<uint32_t>(pair.OldID));
     const auto foreign = [&own](const NODE_INFO& entry) { return !own.contains(entry.ID); };
-    std::vector<CVYRNode*> pending{top};
+    std::vector<CVYRNode*> pending(tops.begin(), tops.end());
     while (!pending.empty()) {
         CVYRNode* node = pending.back();
         pending.pop_back();
@@ -312,22 +313,18 @@ bool MergeSceneGraphFile(CVYR& context, io::Reader& reader, const LoadProgress& 
                 }
             }
             topLevel.clear();
-            const ScopedValue<CVYRNode*> updateRoot(context.m_pIDUpdateRoot, target);
-            for (size_t n = first; n < target->GetChildListSize(); ++n) {
-                DropForeignReferences(target->GetChild(n), context.m_NodeIDMapping);
-                target->GetChild(n)->UpdateEntireNodeID();
-            }
-            context.CVYR::UpdateNodeID();
-            for (size_t n = first; n < target->GetChildListSize(); ++n) {
-                context.UpdateGeomIDForLoadingMerge(target->GetChild(n));
-                context.UpdateTexIDForLoadingMerge(target->GetChild(n));
-            }
-            std::erase_if(rootLights, [&context](NODE_INFO& light) {
-                return !CVYR::RefreshID(context.m_NodeIDMapping, light);
-            });
             for (size_t n = first; n < target->GetChildListSize(); ++n) {
                 added.push_back(target->GetChild(n));
             }
+            const ScopedValue<CVYRNode*> updateRoot(context.m_pIDUpdateRoot, target);
+            DropForeignReferences(added, context.m_NodeIDMapping);
+            for (CVYRNode* node : added) node->UpdateEntireNodeID();
+            context.CVYR::UpdateNodeID();
+            context.UpdateGeomIDForLoadingMerge(added);
+            context.UpdateTexIDForLoadingMerge(added);
+            std::erase_if(rootLights, [&context](NODE_INFO& light) {
+                return !CVYR::RefreshID(context.m_NodeIDMapping, light);
+            });
         } else {
             for (const std::unique_ptr<CVYRNode>& node : topLevel) DropPoolReferences(node.get());
             topLevel.clear();

@@ -30,6 +30,7 @@ class CVYRLight;
 class CVYRObj;
 class CVYRShape;
 struct D3DMATERIAL9;
+struct PLANE_COORD;
 
 // A scene-graph node and the virtual base of every node class; the scene context is one too (its
 // root). A parent owns its children: destroying a node destroys its subtree. Nodes outside one's
@@ -325,6 +326,27 @@ public:
     // parent's frame, normalised; mode is used by the mesh kinds alone.
     virtual bool IsPlane();
     virtual bool GetPlane(D3DXPLANE* plane, int mode);
+
+    // ---- Fence selection: fence.cpp -----------------------------------------------------------
+    // The volume is the context's projection under the matrix stack. A node wholly inside is
+    // listed, its descendants not; one crossing it is decided by its children: with any, by one
+    // that answers true (a crossing leaf does), else by all (a crossing leaf fails). collectAll
+    // walks every child even once decided. Hidden and empty nodes answer !any and list nothing.
+    // local: under the stack top, else from the node's world matrix. Every class is walked by
+    // this one, a switch with all its children.
+    virtual bool FenceSelect(std::vector<CVYRNode*>& list, bool collectAll, bool any, bool local);
+    // Lists the nodes of the subtree wholly inside fence (a projection-like matrix), from the
+    // stack top: an ancestor's matrices are not applied. The projection is restored.
+    void FenceSelect(const D3DXMATRIX& fence, std::vector<CVYRNode*>& list);
+    // any: whether some visible part meets the fence; else whether all of it lies inside.
+    bool HasIntersection(const D3DXMATRIX& fence, bool any, bool local);
+
+    // ---- Box mapping: box_mapping.cpp ---------------------------------------------------------
+    // Hands the frames of the world box's faces (those with both edges over 0.1) to the subtree;
+    // false, mapping nothing, without a world box.
+    bool ApplyBoxMapping();
+    // A group hands the list to every child. True.
+    virtual bool ApplyBoxMapping(std::vector<PLANE_COORD>& faces);
 
     // ---- Subtree forwards: subtree_forwards.cpp -------------------------------------------------
     // Appends the outline edges of the subtree's meshes for a light (w = 0: a direction, else a

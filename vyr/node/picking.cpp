@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <type_traits>
 #include <vector>
 
 #include "vyr/context/context.h"
@@ -180,30 +181,41 @@ bool PickMesh(CVYRShape& shape, const D3DXVECTOR3& origin, const D3DXVECTOR3& di
         context.m_PickHitPlane = plane;
         accepted = true;
     };
-    for (size_t i = 0; i < triangleCount; ++i) {
-        const CTriangle& triangle = unit.Triangles[i];
-        if (!inRange(triangle.m_Vtx0) || !inRange(triangle.m_Vtx1) || !inRange(triangle.m_Vtx2)) {
-            continue;
+    // The two switches are constants of each loop: no branch on them per triangle.
+    const auto scan = [&](auto twoSidedMesh, auto mirroredMesh) {
+        for (size_t i = 0; i < triangleCount; ++i) {
+            const CTriangle& triangle = unit.Triangles[i];
+            if (!inRange(triangle.m_Vtx0) || !inRange(triangle.m_Vtx1) ||
+                !inRange(triangle.m_Vtx2)) {
+                continue;
+            }
+            const D3DXVECTOR3 a = position(triangle.m_Vtx0);
+            const D3DXVECTOR3 b = position(triangle.m_Vtx1);
+            const D3DXVECTOR3 c = position(triangle.m_Vtx2);
+            // The view test only rejects, whatever the winding: run on the few local hits
+            // instead of every triangle, it rejects the same ones.
+            const auto inView = [&] {
+                return !context.m_bPickViewTest || !OutsideView(a, b, c, toClip);
+            };
+            // The local test's results are not used: loop locals, they can stay in registers.
+            float localT = 0.0f;
+            float localU = 0.0f;
+            float localV = 0.0f;
+            if (RayMeetsTriangle(localOrigin, localDirection, a, b, c, &localT, &localU, &localV,
+                                 mirroredMesh())) {
+                if (inView()) tryWorld(a, b, c);
+            } else if (twoSidedMesh() && RayMeetsTriangle(localOrigin, localDirection, a, c, b,
+                                                          &localT, &localU, &localV, false)) {
+                if (inView()) tryWorld(a, c, b);
+            }
         }
-        const D3DXVECTOR3 a = position(triangle.m_Vtx0);
-        const D3DXVECTOR3 b = position(triangle.m_Vtx1);
-        const D3DXVECTOR3 c = position(triangle.m_Vtx2);
-        // The view test only rejects, whatever the winding: run on the few local hits instead of
-        // every triangle, it rejects the same ones.
-        const auto inView = [&] {
-            return !context.m_bPickViewTest || !OutsideView(a, b, c, toClip);
-        };
-        // The local test's results are not used: loop locals, they can stay in registers.
-        float localT = 0.0f;
-        float localU = 0.0f;
-        float localV = 0.0f;
-        if (RayMeetsTriangle(localOrigin, localDirection, a, b, c, &localT, &localU, &localV,
-                             mirrored)) {
-            if (inView()) tryWorld(a, b, c);
-        } else if (twoSided && RayMeetsTriangle(localOrigin, localDirection, a, c, b, &localT,
-                                                &localU, &localV, false)) {
-            if (inView()) tryWorld(a, c, b);
-        }
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (twoSided) {
+        mirrored ? scan(Yes(), Yes()) : scan(Yes(), No());
+    } else {
+        mirrored ? scan(No(), Yes()) : scan(No(), No());
     }
     return accepted;
 }

@@ -110,7 +110,7 @@ bool CVYRLamp::SetShape(CVYRNode* shape) {
     // new shape.
     if (old != nullptr && old->IsDescendantOf(this) && !shape->IsDescendantOf(old) &&
         old->GetParent()->RemoveChild(old)) {
-        const std::unique_ptr<CVYRNode> dropped(old);
+        const std::unique_ptr<CVYRNode> dropped(old);  // destroyed here, with its subtree
     }
     m_pShapeInfo = std::make_unique<NODE_INFO>(
         NODE_INFO{shape->GetID(), gpVYR->GetNodeIdxByID(shape->GetID())});

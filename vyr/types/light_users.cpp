@@ -127,11 +127,10 @@ bool CVYRLight::UpdateNodeID() {
             }
             continue;
         }
-        // The updated subtree's own top counts as inside: it already lists this light, so its
-        // AddLight would refuse and the light would lose it as a user. A user outside that lists
-        // the light already stays one too.
-        const bool inside =
-            updateRoot != nullptr && (user == updateRoot || user->IsDescendantOf(updateRoot));
+        // A user outside the updated subtree is connected again. One that lists this light
+        // already (the subtree's own top, which is no descendant of itself, or any user while a
+        // file loads) is refused by AddLight, yet stays a user.
+        const bool inside = updateRoot != nullptr && user->IsDescendantOf(updateRoot);
         if (inside || (!user->AddLight(this) && Lists(*user, GetID()))) {
             AppendEntry(entry);
         }

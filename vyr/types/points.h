@@ -51,6 +51,7 @@ public:
     // A new point cloud with this one's data; with geometry it shares the unit.
     CVYRNode* InternalClone(bool withGeometry) override;
     // What the mesh part has and a point cloud never offers.
+    using CVYRShape::FenceSelect;
     bool FenceSelect(std::vector<CVYRNode*>& /*selected*/, bool /*unused*/,
                      bool /*partial*/) override {
         return false;

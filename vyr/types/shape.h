@@ -207,7 +207,8 @@ public:
     // appends the mesh and returns true when it is selected. A mesh whose box crosses the
     // volume is decided by its triangles: partial, any triangle reaching inside selects it;
     // otherwise every triangle must lie wholly inside. A hidden mesh returns !partial and is not
-    // appended.
+    // appended. The node walk (the four-argument form) never reaches it: it tests boxes alone.
+    using CVYRNode::FenceSelect;
     virtual bool FenceSelect(std::vector<CVYRNode*>& selected, bool unused, bool partial);
 
     // ---- Rendering: shape_render.cpp, shape_render_draw.cpp

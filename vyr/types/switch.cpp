@@ -134,4 +134,21 @@ bool CVYRSwitch::GetSilhouette(std::vector<D3DXVECTOR3>& out, const D3DXVECTOR4&
     return active != nullptr && active->GetSilhouette(out, light, inWorld, visibleOnly);
 }
 
+bool CVYRSwitch::FenceSelect(std::vector<CVYRNode*>& list, bool inside, bool partial) {
+    if (m_bDisabled) {
+        return false;
+    }
+    if (!m_bVisible) {
+        return !partial;
+    }
+    CVYRNode* active = GetActiveChild();
+    if (active == nullptr || gpVYR == nullptr) {
+        return false;
+    }
+    const ScopedStackLevel level(gpVYR->m_MatrixStack);
+    D3DXMATRIX matrix;
+    gpVYR->m_MatrixStack.MultMatrixLocal(*GetMatrix(&matrix, true));
+    return active->FenceSelect(list, inside, partial, true);
+}
+
 }  // namespace vyr

@@ -38,6 +38,11 @@ public:
     bool GetBoundMaxMinVtxInWorldSpace(D3DXVECTOR3& maximum, D3DXVECTOR3& minimum) override;
     bool GetSilhouette(std::vector<D3DXVECTOR3>& out, const D3DXVECTOR4& light, bool inWorld,
                        bool visibleOnly) override;
+    // The node walk from the active child alone, under the switch's animated matrix: false
+    // when disabled or without an active child, !partial when hidden. The node walk itself
+    // (the four-argument form) goes through every child.
+    using CVYRNode::FenceSelect;
+    bool FenceSelect(std::vector<CVYRNode*>& list, bool inside, bool partial);
 
     // ---- Scene-file record and copy: switch_records.cpp -----------------------------------------
     bool SaveLocalData(io::Writer& writer) override;

@@ -95,10 +95,9 @@ public:
     HVYRRET GenerateLightMap() override { return HVYRRET::Failed; }
     void ReportLightChanged() override {}
 
-    // ---- Node lists: water_lists.cpp
-    // ------------------------------------------------------------- Appends the node, replacing its
-    // listed descendants (the triangle counter follows). A node already listed, or one below a
-    // listed node, is refused with a warning and changes nothing.
+    // ---- Node lists: water_lists.cpp ----------------------------------------------------------
+    // Appends the node, replacing its listed descendants (the triangle counter follows). A node
+    // already listed, or one below a listed node, is refused with a warning and changes nothing.
     void AddAboveWaterObj(CVYRNode* node);
     void AddUnderWaterObj(CVYRNode* node);
     // The first entry of the node's ID; false when there is none.
@@ -110,10 +109,9 @@ public:
     std::vector<unsigned> GetReflectionObjList();
     std::vector<unsigned> GetRefractionObjList();
 
-    // ---- Scene-file records, clone and IDs: water_records.cpp
-    // ------------------------------------ The water's own list; its entire data is the node's, the
-    // mesh's, the object's list, then this one. Reading finishes the node: blended, its GL objects
-    // made.
+    // ---- Scene-file records, clone and IDs: water_records.cpp ----------------------------------
+    // The water's own list; its entire data is the node's, the mesh's, the object's list, then
+    // this one. Reading finishes the node: blended, its GL objects made.
     bool SaveLocalData(io::Writer& writer) override;
     bool LoadLocalData(io::Reader& reader) override;
     bool SaveEntireData(io::Writer& writer) override;
@@ -125,10 +123,10 @@ public:
     // The node part's references, then both lists through the context's node-ID table.
     bool UpdateNodeID() override;
 
-    // ---- Rendering: water_render.cpp
-    // ------------------------------------------------------------- In the deferred transparent
-    // pass, with the water's world matrix on the stack top (the caller restores it): the lists into
-    // the targets, the merge, then the surface. Nothing in the shadow passes. Always true.
+    // ---- Rendering: water_render.cpp ----------------------------------------------------------
+    // In the deferred transparent pass, with the water's world matrix on the stack top (the
+    // caller restores it): the lists into the targets, the merge, then the surface. Nothing in
+    // the shadow passes. Always true.
     bool RenderShape() override;
     // One list into its target, limited to the surface's pixels and clipped by its plane.
     bool RenderRefraction();

@@ -196,6 +196,7 @@ protected:
 
 std::vector<uint32_t> IDsOf(const std::vector<NODE_INFO>& list) {
     std::vector<uint32_t> ids;
+    ids.reserve(list.size());
     for (const NODE_INFO& entry : list) ids.push_back(entry.ID);
     return ids;
 }

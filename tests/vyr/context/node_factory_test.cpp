@@ -31,9 +31,17 @@ TEST_F(NodeFactoryTest, MakesARegisteredNodeOfTheClassOfEachCode) {
         std::vector<int32_t> classes;  // the codes VYR_VerifyClass holds for
     };
     const std::vector<Case> cases = {
-        {1, "Light", {1, 2}},   {2, "Node", {2}},           {3, "Object", {2, 3}},
-        {4, "Shape", {2, 4}},   {5, "Smoke", {2, 3, 4, 5}}, {6, "Switch", {2, 6}},
-        {8, "Lamp", {2, 3, 8}},
+        // clang-format off
+        {1, "Light", {1, 2}},
+        {2, "Node", {2}},
+        {3, "Object", {2, 3}},
+        {4, "Shape", {2, 4}},
+        {5, "Smoke", {2, 3, 4, 5}},  // an object and a mesh
+        {6, "Switch", {2, 6}},
+        {7, "Water", {2, 3, 4, 7}},  // an object and a mesh, named before either
+        {8, "Lamp", {2, 3, 8}},  // an object
+        {11, "Shape", {2, 4}},  // a point cloud is a mesh; its own code names no class
+        // clang-format on
     };
     for (const Case& c : cases) {
         const int32_t slots = Context().GetNodeRegistrySize();

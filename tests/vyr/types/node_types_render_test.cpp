@@ -102,6 +102,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(m_Gl.IsValid());
+        m_Context.reset();
         m_Context = std::make_unique<vyr::CVYR>();
         ASSERT_TRUE(m_Context->Init(ShaderDir(), m_Folder.Path().string() + "/"));
         D3DXMATRIX projection;
@@ -214,9 +215,10 @@ TEST_F(NodeTypesRenderTest, ACopiedLampGroupDrawsWithItsOwnLampAndOutlivesItsSou
     EXPECT_TRUE(NearPixel(At(-kSourceX, kShadeY), shade, shade, shade));
 }
 
-// A scene file with every type of this file: the lamp group, a switch of two squares (the
-// second chosen) and a smoke.
-TEST_F(NodeTypesRenderTest, ASceneOfTheNodeTypesSavesLoadsAndSavesTheSameBytes) {
+// A scene with the lamp group, a switch of two squares (the second chosen) and a smoke: saved,
+// loaded into a new context and saved again it gives the same bytes and the same picture, and
+// the same picture again after the GL context is lost.
+TEST_F(NodeTypesRenderTest, ASceneOfTheNodeTypesRoundTripsThroughAFileAndALostGLContext) {
     const LampGroup source = MakeLampGroup(Context());
     auto* choice = new vyr::CVYRSwitch();  // NOLINT: handed to the root
     ASSERT_TRUE(Context().AddChild(choice));
@@ -274,6 +276,11 @@ TEST_F(NodeTypesRenderTest, ASceneOfTheNodeTypesSavesLoadsAndSavesTheSameBytes) 
     Frame();
     EXPECT_EQ(m_Gl.ReadPixels(), before);
     EXPECT_TRUE(NearPixel(At(kSourceX, 0.0f), 0.8f, 0.3f, 0.3f));
+    // And the same again after the GL context was really lost and rebuilt.
+    m_Gl.Lose();
+    ASSERT_TRUE(Context().ReloadGLResource());
+    Frame();
+    EXPECT_EQ(m_Gl.ReadPixels(), before);
     const std::vector<uint8_t> second = save();
     const auto differ = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
     EXPECT_TRUE(second == first) << "first difference at byte " << (differ.first - first.begin())

@@ -355,11 +355,20 @@ TEST_F(PointsTest, RefusedFileLeavesTheSceneAsItWas) {
 TEST_F(PointsTest, MergedCloudJoinsTheScene) {
     auto* old = new vyr::CVYRNode();
     ASSERT_TRUE(Context().AddChild(old));
+    // Pairs left by an earlier merge or clone are not this load's.
+    Context().m_NodeIDMapping = {{1, 2}};
+    Context().m_GeomIDMapping = {{3, 4}};
+    Context().m_TexIDMapping = {{5, 6}};
+    Context().m_HMapPool.IDMapping() = {{7, 8}};
     vyr::CVYRNode* node =
         Context().LoadPCDFile(WriteFile("two.pcd", kColouredPcd), true, true, old);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->GetParent(), old);
     EXPECT_EQ(Context().GetChild(0), old);
+    EXPECT_TRUE(Context().m_NodeIDMapping.empty());
+    EXPECT_TRUE(Context().m_GeomIDMapping.empty());
+    EXPECT_TRUE(Context().m_TexIDMapping.empty());
+    EXPECT_EQ(Context().HMap_GetNewHMapID(7), -1);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tests/vyr/types/entire_data.h"
@@ -71,6 +73,26 @@ TEST_F(SmokeTest, TheDataConstructorSpreadsItsParticles) {
     ASSERT_TRUE(smoke.SetProperty(1.0f, 0.0f, 0.0f, 0, 10.0f));
     EXPECT_TRUE(smoke.m_Frames.empty());
     EXPECT_EQ(smoke.m_FrameCount, 0);
+}
+
+TEST_F(SmokeTest, TheTextureConstructorRegistersItsImage) {
+    const std::string path = (m_Folder / "puff.tga").string();
+    const std::vector<uint8_t> image = FlatTga(10, 20, 30);
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(image.data()),
+                  static_cast<std::streamsize>(image.size()));
+    }
+    CVYRSmoke smoke(4.0f, path);
+    EXPECT_TRUE(smoke.HasTexture());
+    EXPECT_EQ(smoke.m_TexName, path);
+    EXPECT_EQ(smoke.m_Frames.size(), 30U);
+    EXPECT_FLOAT_EQ(smoke.m_Direction.y, 1.6f);
+    EXPECT_EQ(m_Textures.Size(), 1U);
+
+    CVYRSmoke missing(4.0f, (m_Folder / "none.tga").string());
+    EXPECT_FALSE(missing.HasTexture());
+    EXPECT_TRUE(missing.m_TexName.empty());
 }
 
 TEST_F(SmokeTest, ParticlesStepOnlyAfterTheirInterval) {

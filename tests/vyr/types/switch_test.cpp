@@ -163,11 +163,14 @@ TEST_F(SwitchTest, SilhouetteAndPickingGoThroughTheActiveChildOnly) {
 
     EXPECT_EQ(PickDownAt(10.5f), m_Squares[1]);
     EXPECT_EQ(PickDownAt(0.5f), nullptr);
-    EXPECT_EQ(PickDownAt(20.5f), nullptr);
+    // An inactive child above the active one is passed over, though the ray meets it first.
+    m_Squares[0]->SetMatrix(Translation(10.0f, 1.0f, 0.0f));
+    Context().ReportBoundChangedAndRecalculate();
+    EXPECT_EQ(PickDownAt(10.5f), m_Squares[1]);
     m_Switch->m_FrameIdx = 0;
     Context().ReportBoundChangedAndRecalculate();
-    EXPECT_EQ(PickDownAt(0.5f), m_Squares[0]);
-    EXPECT_EQ(PickDownAt(10.5f), nullptr);
+    EXPECT_EQ(PickDownAt(10.5f), m_Squares[0]);
+    // No active child: the box kept from before lets the ray in, and nothing is found.
     m_Switch->m_FrameIdx = 7;
     EXPECT_EQ(PickDownAt(10.5f), nullptr);
 }
