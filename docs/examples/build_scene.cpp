@@ -5,7 +5,7 @@
 //   build_scene_example [SCENE_FILE]
 //
 // Without an argument the file goes to a temporary folder that is removed at the end. Needs no
-// display: the engine draws on an offscreen OpenGL ES 2.0 surface.
+// display: the engine's GL context lives on an offscreen OpenGL ES 2.0 surface.
 
 #include <EGL/egl.h>
 #include <stdlib.h>  // mkdtemp

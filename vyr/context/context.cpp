@@ -105,7 +105,8 @@ void CVYR::ReleasePools() {
     m_GeomPool.Clear();
     m_TexPool.Clear();
     m_SpecularMapPool.Clear();
-    m_SoundPool.Reset("VYR ErrMsg: CVYR->~CVYR() => Delete sound temporary file failed.\n");
+    m_SoundPool.Reset(
+        "VYR ErrMsg: CVYR->~DeleteDeviceObjects() => Delete temporary file failed.\n");
     m_NextGeomID = 0;
     m_NextTexID = 0;
 }

@@ -181,7 +181,9 @@ bool CVYR::DestroyReflectionResources() {
 
 bool CVYR::ReloadReflectionResources() {
     m_ReflectionRT.Abandon();
-    return CreateReflectionResources();
+    if (!CreateReflectionResources()) return false;
+    VYR_LOG("ReloadReflectionResources completed.");
+    return true;
 }
 
 void CVYR::ValidateReflectionTex() {

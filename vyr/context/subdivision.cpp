@@ -297,9 +297,21 @@ HVYRRET SubdivideGeometry(GEOMETRY_UNIT& unit, int32_t level, const GeometryDevi
         return HVYRRET::Failed;
     }
     if (unit.SubdivLevel != 0 && level < unit.SubdivLevel) ResetSubdivision(unit);
+    bool afterPass = false;
     while (unit.SubdivLevel != level) {
+        // Between two passes of one request the limit is told against the level asked for.
+        const long long requested = 4LL * unit.SubdivIdxCount;
+        if (afterPass && !device.uintIndices && requested >= k16BitIndexLimit) {
+            VYR_LOG_ERR(
+                "VYR WarnMsg: CVYR->ProcessGeomForSubdivide() => The index count of request "
+                "subdivide level has exceeded the capability of the current display card.(request "
+                "level = %d, Index Count = %lli)\n",
+                unit.SubdivLevel + 1, requested);
+            return HVYRRET::Failed;
+        }
         const HVYRRET result = SubdividePass(unit, device, maxTriangles);
         if (result != HVYRRET::Ok) return result;
+        afterPass = true;
     }
     return HVYRRET::Ok;
 }

@@ -17,10 +17,6 @@ namespace {
 
 constexpr uint64_t kMaxSourceImageBytes = uint64_t{1} << 29;
 
-void DeleteTexture(TEX_UNIT& unit) {
-    gl::Texture(std::exchange(unit.GLTex, 0u)).Reset();
-}
-
 }  // namespace
 
 int32_t TexturePool::FindIdx(int32_t id) const {
@@ -66,7 +62,7 @@ bool TexturePool::Remove(int32_t id) {
     TEX_UNIT* unit = m_Units.FindByID(id);
     if (unit == nullptr) return false;
     if (--unit->RefCount == 0) {
-        DeleteTexture(*unit);
+        VYR_ReleaseTextureData(*unit);
         m_Units.Erase(id);
     }
     return true;
@@ -90,7 +86,7 @@ int32_t TexturePool::Register(const std::string& name, std::span<const uint8_t> 
     unit.TmpFileOffset = m_TempFile.Append(bytes);
     if (unit.TmpFileOffset < 0) {
         // Without its source the texture could be neither rebuilt nor saved.
-        DeleteTexture(unit);
+        VYR_ReleaseTextureData(unit);
         return -1;
     }
     unit.ID = nextID++;
@@ -111,13 +107,13 @@ int32_t TexturePool::Register(const std::string& name, int32_t offset, int32_t& 
 }
 
 void TexturePool::Clear() {
-    for (TEX_UNIT& unit : m_Units.Units()) DeleteTexture(unit);
+    for (TEX_UNIT& unit : m_Units.Units()) VYR_ReleaseTextureData(unit);
     m_Units.Clear();
 }
 
 void TexturePool::Truncate(size_t count) {
     const std::span<TEX_UNIT> units = m_Units.Units();
-    for (size_t index = count; index < units.size(); ++index) DeleteTexture(units[index]);
+    for (size_t index = count; index < units.size(); ++index) VYR_ReleaseTextureData(units[index]);
     m_Units.Truncate(count);
 }
 

@@ -24,6 +24,10 @@ struct TEX_UNIT {
     TexFileType FileType = TexFileType::Bmp;
 };
 
+// Deletes the unit's GL texture, when it has one, and forgets its name; the rest of the unit
+// stays. Always true.
+bool VYR_ReleaseTextureData(TEX_UNIT& unit);
+
 // A specular lookup texture for one exponent.
 struct SPECULAR_MAP_UNIT {
     float Exponent = 0.0f;

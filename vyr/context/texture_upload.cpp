@@ -41,8 +41,9 @@ GLenum FormatOf(int32_t components) {
     switch (components) {
         case 1: return GL_LUMINANCE;
         case 2: return GL_LUMINANCE_ALPHA;
+        case 3: return GL_RGB;
         case 4: return GL_RGBA;
-        default: return GL_RGB;
+        default: VYR_LOG("Bad number of jpg components\n"); return GL_RGB;
     }
 }
 

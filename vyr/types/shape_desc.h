@@ -56,6 +56,18 @@ struct D3DMATERIAL9 {
 static_assert(sizeof(D3DMATERIAL9) == 68 && kIsRawRecord<D3DMATERIAL9>);
 static_assert(offsetof(D3DMATERIAL9, Emissive) == 48 && offsetof(D3DMATERIAL9, Power) == 64);
 
+// Fills every field of the block. Ambient comes first here although the block stores the
+// diffuse colour first.
+constexpr void VYR_InitMaterial(D3DMATERIAL9& material, _D3DCOLORVALUE ambient,
+                                _D3DCOLORVALUE diffuse, _D3DCOLORVALUE specular,
+                                _D3DCOLORVALUE emissive, float power) {
+    material.Diffuse = diffuse;
+    material.Ambient = ambient;
+    material.Specular = specular;
+    material.Emissive = emissive;
+    material.Power = power;
+}
+
 // The ten words of a render-state block: words 0 and 1 carry meaning, the rest are reserved and
 // travel unchanged.
 using StateBlock = uint32_t[10];

@@ -14,6 +14,8 @@
 #include "vyr/context/context.h"
 #include "vyr/math/matrix_functions.h"
 #include "vyr/math/vector_functions.h"
+#include "vyr/types/shape.h"
+#include "vyr/util/bound_box.h"
 
 namespace test {
 namespace {
@@ -155,6 +157,45 @@ TEST_F(FrameTest, AFrameBetweenSaveAndRestoreLeavesTheHostStateAsItWas) {
 
     glDeleteBuffers(2, m_Buffers.data());
     glDeleteTextures(1, &m_Texture);
+}
+
+// A mesh in front of the default camera that notes whether blending was on when the walk
+// reached it in the opaque pass.
+class BlendProbe : public vyr::CVYRShape {
+public:
+    BlendProbe() {
+        vyr::VYR_SetBox(m_OrigBoundBox, D3DXVECTOR3(-1, -1, -11), D3DXVECTOR3(1, 1, -9));
+    }
+    bool InternalRender() override {
+        if (vyr::gpVYR->m_Pass == vyr::RenderPass::Normal) {
+            m_BlendInOpaquePass = glIsEnabled(GL_BLEND) == GL_TRUE ? 1 : 0;
+        }
+        return CVYRShape::InternalRender();
+    }
+    int m_BlendInOpaquePass = -1;  // -1: never reached
+};
+
+TEST_F(FrameTest, TheOpaquePassDrawsUnblendedUnderAHostThatLeftAdditiveBlendingOn) {
+    auto* probe = new BlendProbe();  // NOLINT(cppcoreguidelines-owning-memory): handed to the root
+    ASSERT_TRUE(m_Context.AddChild(probe));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+
+    m_Context.SaveGLStates();
+    D3DXMATRIX projection;
+    vyr::D3DXMatrixPerspectiveFovRH(&projection, 0.8f, 256.0f / 192.0f, 1.0f, 1000.0f);
+    m_Context.SetProjMat(projection, false);
+    EXPECT_TRUE(m_Context.RenderEx());
+    m_Context.RestoreGLStates();
+
+    EXPECT_EQ(probe->m_BlendInOpaquePass, 0);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND) == GL_TRUE);
+    GLint source = 0;
+    GLint destination = 0;
+    glGetIntegerv(GL_BLEND_SRC_RGB, &source);
+    glGetIntegerv(GL_BLEND_DST_RGB, &destination);
+    EXPECT_EQ(source, GL_ONE);
+    EXPECT_EQ(destination, GL_ONE);
 }
 
 TEST_F(FrameTest, ARestoreWithoutASaveOnlyReports) {

@@ -238,6 +238,7 @@ TEST_F(GlRebuildTest, AfterALostContextTheSceneDrawsTheSamePixelsFromNamesOfTheN
     EXPECT_TRUE(m_Context->ReloadGLResource());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_TRUE(m_Log.Contains("ResetNodeGLResource completed."));
+    EXPECT_TRUE(m_Log.Contains("ReloadReflectionResources completed."));
 
     EXPECT_FALSE(m_Flat->m_ShadowTex[3]);
     EXPECT_FALSE(m_Flat->m_ShadowVB[3]);

@@ -117,6 +117,16 @@ TEST_F(SubdivisionTest, WithoutThirtyTwoBitIndicesLargeSetsAreRefused) {
     EXPECT_EQ(m_Unit.SubdivLevel, 0);
     EXPECT_TRUE(m_Log.Contains("Index Count = 65536"));
 
+    // Between the passes of one request the refusal names the level that was asked for.
+    vyr::GeometryPool::DeleteGLResources(m_Unit);
+    m_Unit = MakeUnit({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, std::vector<uint32_t>(4098, 0));
+    EXPECT_EQ(Subdivide(3), HVYRRET::Failed);
+    EXPECT_EQ(m_Unit.SubdivLevel, 1);
+    EXPECT_TRUE(
+        m_Log.Contains("ProcessGeomForSubdivide() => The index count of request subdivide "
+                       "level has exceeded the capability of the current display "
+                       "card.(request level = 2, Index Count = 65568)"));
+
     // Few indices but more vertices than 16 bits can name: 32 bits, or refused without them.
     positions.resize(70000, vyr::D3DXVECTOR3(0, 0, 0));
     m_Unit = MakeUnit(positions, {0, 1, 2});

@@ -78,6 +78,23 @@ TEST_F(UploadTest, AHeightImageBecomesItsNormalMap) {
     glDeleteTextures(1, &unit.GLTex);
 }
 
+TEST_F(UploadTest, ReleasingAUnitDeletesItsTextureAndForgetsTheName) {
+    ASSERT_TRUE(m_Gl.IsValid());
+    TEX_UNIT unit = UnitOfType(TexFileType::Tga);
+    glGenTextures(1, &unit.GLTex);
+    glBindTexture(GL_TEXTURE_2D, unit.GLTex);
+    const GLuint name = unit.GLTex;
+    ASSERT_TRUE(glIsTexture(name) == GL_TRUE);
+
+    EXPECT_TRUE(vyr::VYR_ReleaseTextureData(unit));
+    EXPECT_EQ(unit.GLTex, 0u);
+    EXPECT_FALSE(glIsTexture(name) == GL_TRUE);
+    EXPECT_EQ(unit.FileType, TexFileType::Tga);
+    // Without a texture there is nothing to delete.
+    EXPECT_TRUE(vyr::VYR_ReleaseTextureData(unit));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(UploadTest, RefusesTypesWithoutADecoderAndDamagedImages) {
     const std::vector<uint8_t> image = MakeFlatTga(2, 2, {1, 2, 3});
     struct Case {

@@ -174,5 +174,47 @@ TEST_F(PickingTest, ATapPicksWhatIsUnderTheFinger) {
     EXPECT_FALSE(Context().Pick(vyr::tagPOINT{0, 0}, 720, 1280, hits, point, true));
 }
 
+TEST_F(PickingTest, ATapSkipsATriangleBeyondTheFarPlaneThatARayPickFinds) {
+    m_Upper->ShowNode(false, false);
+    m_Lower->ShowNode(false, false);
+    // One mesh: a triangle at y = 1 beside the ray, and one at y = 0 under it. Its box reaches
+    // into the view, so only the triangle test can leave the second out.
+    const std::vector<PosNormTex> vertices = {{2, 1, 0, 0, 1, 0, 0, 0}, {2, 1, 1, 0, 1, 0, 0, 1},
+                                              {3, 1, 1, 0, 1, 0, 1, 1}, {0, 0, 0, 0, 1, 0, 0, 0},
+                                              {0, 0, 1, 0, 1, 0, 0, 1}, {1, 0, 1, 0, 1, 0, 1, 1}};
+    const std::vector<unsigned> indices = {0, 1, 2, 3, 4, 5};
+    auto* mesh = new CVYRShape(vertices.data(), 6, kPosNormTex, indices.data(), 6);  // NOLINT
+    ASSERT_TRUE(m_Group->AddChild(mesh));
+    Context().ReportBoundChangedAndRecalculate();
+
+    // Looking straight down from y = 10, the far plane 9.5 away: y = 1 is in view, y = 0 not.
+    D3DXMATRIX camera;
+    vyr::D3DXMatrixRotationX(&camera, -1.5707964f);
+    camera._41 = 0.25f;
+    camera._42 = 10.0f;
+    camera._43 = 0.75f;
+    Context().SetCameraMat(camera, 0, 0.0f, 0.0f);
+    const float near = 1.0f;
+    const float far = 9.5f;
+    D3DXMATRIX projection;
+    vyr::D3DXMatrixIdentity(&projection);
+    projection._11 = 1.0f / std::tan(0.4f);
+    projection._22 = 1.0f / std::tan(0.4f);
+    projection._33 = -(far + near) / (far - near);
+    projection._34 = -1.0f;
+    projection._43 = -2.0f * far * near / (far - near);
+    projection._44 = 0.0f;
+    Context().SetProjMat(projection, false);
+
+    std::vector<CVYRNode*> hits;
+    D3DXVECTOR3 point;
+    EXPECT_FALSE(Context().Pick(vyr::tagPOINT{50, 50}, 100, 100, hits, point, true));
+    float along = 0.0f;
+    ASSERT_TRUE(Context().Pick(D3DXVECTOR3(0.25f, 10.0f, 0.75f), D3DXVECTOR3(0.0f, -1.0f, 0.0f),
+                               along, hits, point, true, false));
+    EXPECT_EQ(hits.front(), mesh);
+    EXPECT_NEAR(along, 10.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace test

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <utility>
@@ -41,6 +42,19 @@ TEST_F(MeshTest, NewMeshHoldsTheDefaultsAndNoGeometry) {
     EXPECT_FLOAT_EQ(shape.m_Material.Ambient.g, 0.5f);
     EXPECT_FLOAT_EQ(shape.m_Material.Power, 10.0f);
     EXPECT_FLOAT_EQ(shape.m_fEnvMapFactor, 0.5f);
+}
+
+TEST(MaterialTest, InitTakesAmbientFirstAndStoresDiffuseFirst) {
+    vyr::D3DMATERIAL9 material;
+    vyr::VYR_InitMaterial(material, {0.1f, 0.2f, 0.3f, 0.4f}, {0.5f, 0.6f, 0.7f, 0.8f},
+                          {0.9f, 1.0f, 1.1f, 1.2f}, {1.3f, 1.4f, 1.5f, 1.6f}, 42.0f);
+    const float expected[17] = {0.5f, 0.6f, 0.7f, 0.8f, 0.1f, 0.2f, 0.3f, 0.4f, 0.9f,
+                                1.0f, 1.1f, 1.2f, 1.3f, 1.4f, 1.5f, 1.6f, 42.0f};
+    float stored[17] = {};
+    std::memcpy(stored, &material, sizeof(stored));
+    for (size_t i = 0; i < 17; ++i) {
+        EXPECT_FLOAT_EQ(stored[i], expected[i]) << i;
+    }
 }
 
 TEST_F(MeshTest, SetGeometryRegistersOneReferencedUnit) {
