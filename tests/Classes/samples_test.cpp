@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/hello_world.h"
 #include "Classes/model_folder.h"
 #include "Classes/vyr_view.h"
 #include "platform/services/settings.h"
+#include "platform/ui/director.h"
 #include "platform/ui/label.h"
 #include "tests/Classes/viewer_fixture.h"
 #include "tests/support/scratch_folder.h"
@@ -83,6 +85,34 @@ protected:
         const uint32_t rgba = m_Host->pixelAt(x, y);
         return {static_cast<int>(rgba & 0xFF), static_cast<int>((rgba >> 8) & 0xFF),
                 static_cast<int>((rgba >> 16) & 0xFF)};
+    }
+    // The whole view, row by row.
+    std::vector<Rgb> Picture() const {
+        std::vector<Rgb> pixels;
+        pixels.reserve(static_cast<size_t>(kWidth) * kHeight);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) pixels.push_back(Pixel(x, y));
+        }
+        return pixels;
+    }
+    // Of the pixels that differ clearly between two views, how many are darker in the first,
+    // and how many greener.
+    struct Difference {
+        int changed = 0;
+        int darker = 0;
+        int greener = 0;
+    };
+    static Difference Changed(const std::vector<Rgb>& first, const std::vector<Rgb>& second) {
+        Difference d;
+        for (size_t i = 0; i < first.size() && i < second.size(); ++i) {
+            const Rgb& a = first[i];
+            const Rgb& b = second[i];
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 24) continue;
+            ++d.changed;
+            if (a.r + a.g + a.b < b.r + b.g + b.b) ++d.darker;
+            if (a.g - b.g > a.r - b.r + 10) ++d.greener;
+        }
+        return d;
     }
 };
 
@@ -240,6 +270,86 @@ TEST_F(Samples, TheMingChairIsTexturedWood) {
     const Rgb c = Pixel(static_cast<int>(x), static_cast<int>(y));
     EXPECT_GT(c.r, c.g + 20) << c.r << " " << c.g << " " << c.b;
     EXPECT_GT(c.g, c.b + 20) << c.r << " " << c.g << " " << c.b;
+}
+
+// Each case as the sample opens, and again after the user turned and zoomed it.
+template <class Case, size_t N>
+std::vector<std::pair<Case, bool>> Cross(const Case (&cases)[N]) {
+    std::vector<std::pair<Case, bool>> all;
+    for (const Case& each : cases) {
+        all.emplace_back(each, false);
+        all.emplace_back(each, true);
+    }
+    return all;
+}
+
+// Each effect a sample carries shows, as the sample opens and after the user turns the model and
+// zooms in: switched off, the picture changes in many pixels, and a mirror's share of them shows
+// what it mirrors.
+TEST_F(Samples, EachShowsItsShadowsAndMirrors) {
+    enum class Effect { Shadow, Mirror };
+    struct Case {
+        const char* sample;
+        const char* node;  // the caster, or the mirror
+        Effect effect;
+        int changed;  // at least this many pixels of the 512 x 384 view
+    };
+    const Case cases[] = {
+        {"bottle_jade2.vexm", "Plinth", Effect::Mirror, 3000},
+        {"bottle_jade2.vexm", "JadeBottle", Effect::Shadow, 300},
+        {"Escalator_Up.vexm", "Balustrades", Effect::Shadow, 1000},
+        {"FerrisWheel.vexm", "Wheel", Effect::Shadow, 1000},
+        {"FerrisWheel.vexm", "Stand", Effect::Shadow, 300},
+        {"MingChair.vexm", "MingChair", Effect::Shadow, 1000},
+    };
+    LaunchFirstStart();
+    for (const auto& [c, moved] : Cross(cases)) {
+        SCOPED_TRACE(std::string(c.sample) + " " + c.node + (moved ? ", turned and zoomed" : ""));
+        ASSERT_TRUE(View().LoadVYR(Stored(c.sample)));
+        if (moved) {
+            m_Host->frame();
+            const std::vector<Rgb> stored = Picture();
+            // A drag from the model's middle turns it; two fingers moving apart zoom in.
+            vyr::D3DXVECTOR3 centre;
+            ASSERT_TRUE(Context().GetCenter(centre, false));
+            const auto [cx, cy] = OnScreen(centre);
+            m_Host->drag(cx, cy, cx + 80.0f, cy + 15.0f, 8);
+            platform::Director& director = m_Host->director();
+            const platform::TouchPoint apart[] = {{1, cx - 40.0f, cy}, {2, cx + 40.0f, cy}};
+            director.touchesBegan(apart);
+            const platform::TouchPoint further[] = {{1, cx - 60.0f, cy}, {2, cx + 60.0f, cy}};
+            director.touchesMoved(further);
+            director.touchesEnded(further);
+            m_Host->frame();
+            // The zoom scales the root.
+            vyr::D3DXMATRIX root;
+            Context().GetMatrix(&root, false);
+            EXPECT_GT(root._11, 1.4f);
+            EXPECT_GT(Changed(stored, Picture()).changed, 5000) << "nothing turned";
+        }
+        // The escalator's steps run on: held still, only the effect changes the picture.
+        Context().StopAnimation(true, true);
+        vyr::CVYRNode* node = Named(c.node);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(c.effect == Effect::Mirror ? node->m_bReflection : node->m_bShadow, true);
+        m_Host->frame();
+        const std::vector<Rgb> with = Picture();
+        if (c.effect == Effect::Mirror) {
+            ASSERT_TRUE(node->EnableReflection(false));
+        } else {
+            ASSERT_TRUE(node->EnableShadow(false, node->m_ShadowType, false, 0, false));
+        }
+        m_Host->frame();
+        const auto [changed, darker, greener] = Changed(with, Picture());
+        EXPECT_GE(changed, c.changed);
+        if (c.effect == Effect::Shadow) {
+            // A shadow only darkens.
+            EXPECT_GT(darker, changed * 9 / 10);
+        } else {
+            // The green stone, seen in the dark lacquer.
+            EXPECT_GT(greener, changed / 2);
+        }
+    }
 }
 
 }  // namespace

@@ -190,10 +190,14 @@ CameraSpot BuildEscalator(vyr::CVYR& scene) {
     sides.Strip(AlongRun(start, end, -1.2f, -kHalfWidth - 0.14f),
                 AlongRun(start, end, -1.2f, kHalfWidth + 0.14f), {0.0f, -1.0f, 0.0f});
     AddMesh(group, skirts, steel, "Skirts");
-    AddMesh(group, decks, steel, "Decks");
     AddMesh(group, sides, cladding, "Cladding");
 
-    // Balustrades of glass, and the handrails along their tops.
+    // Above the decks, the balustrades of glass and the handrails along their tops: the parts
+    // that cast a shadow on the lower floor. The truss and the steps' return run go down below
+    // the floor, and a caster is flattened onto its ground along the light from wherever it
+    // lies, so from under the floor their shadow would fall on the side the light comes from.
+    vyr::CVYRObj& balustrades = *AddGroup(group, "Balustrades");
+    AddMesh(balustrades, decks, steel, "Decks");
     MeshBuilder panes;
     MeshBuilder rails;
     for (const float s : {-1.0f, 1.0f}) {
@@ -202,14 +206,16 @@ CameraSpot BuildEscalator(vyr::CVYR& scene) {
                     AlongRun(start + 0.3f, end - 0.3f, 0.95f, z), {0.0f, 0.0f, s});
         rails.Tube(Handrail(start + 0.5f, end - 0.5f, z), 0.045f, 12, false);
     }
-    if (vyr::CVYRShape* shape = AddMesh(group, panes, glass, "Balustrade")) {
+    if (vyr::CVYRShape* shape = AddMesh(balustrades, panes, glass, "Balustrade")) {
         shape->m_bBlend = true;
         shape->SetTransparencyFactor(0.75f);
         shape->EnableTwoSides(true);
     }
-    AddMesh(group, rails, rubber, "Handrails");
+    AddMesh(balustrades, rails, rubber, "Handrails");
 
-    // The floors: the lower one around the step channel, and the upper level as a block.
+    // The floors: the lower one around the step channel, and the upper level as a block. They
+    // stand apart from the escalator. The shadow falls on the lower floor alone: it is laid on
+    // one level, that of the ground under the caster's middle.
     MeshBuilder floors;
     const float wide = 2.2f;
     floors.Box({-kFlat - 2.5f, -0.1f, -wide}, {-kFlat, 0.02f, wide});
@@ -217,8 +223,12 @@ CameraSpot BuildEscalator(vyr::CVYR& scene) {
     floors.Box({-kFlat, -0.1f, kHalfWidth + 0.14f}, {kTop, 0.02f, wide});
     // Beneath the incline, where the truss has gone below the floor.
     floors.Box({0.5f, -0.1f, -kHalfWidth - 0.14f}, {kTop, 0.02f, kHalfWidth + 0.14f});
-    floors.Box({kTop, -0.1f, -wide}, {kTop + 2.5f, kRise + 0.02f, wide});
-    AddMesh(group, floors, floor, "Floors");
+    if (vyr::CVYRShape* ground = AddMesh(scene, floors, floor, "Floors")) {
+        CastShadow(scene, balustrades, {ground}, 0, 0.1f, {0.45f, 256});
+    }
+    MeshBuilder upper;
+    upper.Box({kTop, -0.1f, -wide}, {kTop + 2.5f, kRise + 0.02f, wide});
+    AddMesh(scene, upper, floor, "Upper floor");
     // Comb plates where the steps slip under the landings.
     MeshBuilder combs;
     combs.Box({-kFlat - 0.5f, 0.0f, -kHalfWidth}, {-kFlat + 0.02f, 0.035f, kHalfWidth});
@@ -226,9 +236,9 @@ CameraSpot BuildEscalator(vyr::CVYR& scene) {
     AddMesh(group, combs, steel, "Comb plates");
 
     scene.SetAmbient({0.2f, 0.2f, 0.22f, 1.0f});
-    AddSun(scene, {0.4f, -0.8f, -0.45f}, 0.85f, 0.3f);
-    AddSun(scene, {-0.6f, -0.3f, 0.7f}, 0.35f, 0.0f);
-    return {{-3.2f, 4.4f, 7.2f}, {2.3f, 1.1f, 0.0f}};
+    AddSun(scene, {0.3f, -0.8f, 0.5f}, 0.85f, 0.3f, true);
+    AddSun(scene, {-0.6f, -0.3f, -0.7f}, 0.35f, 0.0f);
+    return {{-8.6f, 5.2f, 6.4f}, {2.0f, 1.0f, 0.2f}};
 }
 
 }  // namespace samples

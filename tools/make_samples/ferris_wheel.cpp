@@ -23,6 +23,7 @@ constexpr float kHubHeight = 4.2f;
 constexpr float kRadius = 3.0f;    // of the rim, where the cabins hang
 constexpr float kRimSpan = 0.42f;  // half the distance between the wheel's two rims
 constexpr int kCabins = 8;
+constexpr float kLawn = 6.0f;  // half the side of the square lawn
 constexpr int kSpokes = 16;
 constexpr int32_t kTurnMs = 24000;  // one revolution
 constexpr int kTurnKeys = 8;        // a key every 45 degrees: slerp needs less than a half turn
@@ -69,7 +70,7 @@ CameraSpot BuildFerrisWheel(vyr::CVYR& scene, const char* chimeFile) {
     MeshBuilder base;
     base.Box({-2.6f, 0.0f, -1.6f}, {2.6f, 0.15f, 1.6f});
     base.Box({-1.0f, 0.15f, -0.9f}, {1.0f, 0.3f, 0.9f});  // boarding step
-    AddMesh(model, base, ground, "Base");
+    vyr::CVYRShape* platform = AddMesh(model, base, ground, "Base");
     MeshBuilder frame;
     for (const float z : {-0.75f, 0.75f}) {
         const D3DXVECTOR3 top(0.0f, kHubHeight, z * 0.85f);
@@ -77,7 +78,7 @@ CameraSpot BuildFerrisWheel(vyr::CVYR& scene, const char* chimeFile) {
         frame.Tube({-1.2f, 1.7f, z * 0.95f}, {1.2f, 1.7f, z * 0.95f}, 0.06f, 8);
     }
     frame.Tube({0.0f, kHubHeight, -0.8f}, {0.0f, kHubHeight, 0.8f}, 0.12f, 12);
-    AddMesh(model, frame, steel, "Stand");
+    vyr::CVYRShape* stand = AddMesh(model, frame, steel, "Stand");
 
     // The wheel turns about its hub, the origin of its own frame.
     vyr::CVYRObj& wheel = *AddGroup(model, "Wheel");
@@ -140,8 +141,23 @@ CameraSpot BuildFerrisWheel(vyr::CVYR& scene, const char* chimeFile) {
         turn(cabin, -1.0f, nullptr);
     }
 
+    // A lawn round the base. The wheel and the stand cast their shadows on it and on the base
+    // (each a caster of its own: a caster would shade its own ground); the wheel's follows it
+    // round while it turns.
+    MeshBuilder lawn;
+    lawn.Box({-kLawn, -0.05f, -kLawn}, {kLawn, 0.0f, kLawn});
+    vyr::CVYRShape* grass = AddMesh(scene, lawn, {0.30f, 0.45f, 0.22f, 0.05f, 8.0f}, "Lawn");
+    if (grass != nullptr && platform != nullptr) {
+        const ShadowLook look{0.5f, 256};
+        if (CastShadow(scene, wheel, {grass, platform}, 0, 0.25f, look) && stand != nullptr) {
+            stand->m_ShadowMeshLift = wheel.m_ShadowMeshLift;
+            stand->m_ShadowIntensity = look.darkness;
+            stand->EnableShadow(true, 0, false, 0, false);
+        }
+    }
+
     scene.SetAmbient({0.2f, 0.2f, 0.22f, 1.0f});
-    AddSun(scene, {0.45f, -0.6f, -0.65f}, 0.85f, 0.3f);
+    AddSun(scene, {0.35f, -0.85f, -0.4f}, 0.85f, 0.3f, true);
     AddSun(scene, {-0.7f, -0.2f, -0.5f}, 0.35f, 0.0f);
     AddSun(scene, {0.0f, -0.3f, 1.0f}, 0.3f, 0.0f);
     return {{5.3f, 4.7f, 13.7f}, {0.0f, 4.0f, 0.0f}};

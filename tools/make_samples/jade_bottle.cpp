@@ -1,4 +1,5 @@
 // A turned jade vase on a rosewood stand: a pear-shaped body, a slender neck and a flared lip.
+// The stand rests on a lacquered plinth that mirrors the vase and takes its shadow.
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +71,8 @@ const std::vector<D3DXVECTOR2> kStandProfile = {
     {0.52f, 0.11f}, {0.50f, 0.15f}, {0.46f, 0.16f}, {0.00f, 0.16f},
 };
 constexpr float kStandHeight = 0.16f;
+constexpr float kPlinthRadius = 1.4f;
+constexpr float kPlinthDepth = 0.12f;
 
 }  // namespace
 
@@ -104,11 +107,28 @@ CameraSpot BuildJadeBottle(vyr::CVYR& scene) {
     stand.Lathe(Smooth(kStandProfile, 3), 64);
     AddMesh(group, stand, {0.24f, 0.10f, 0.05f, 0.35f, 24.0f}, "Stand");
 
+    // The plinth of dark lacquer the stand rests on: its polished top mirrors the vase and takes
+    // its shadow, its edge is a plain band. It lies outside the vase's group, which it mirrors.
+    MeshBuilder top;
+    top.Lathe({{kPlinthRadius, 0.0f}, {0.0f, 0.0f}}, 64);
+    if (vyr::CVYRShape* lacquer =
+            AddMesh(scene, top, {0.14f, 0.135f, 0.13f, 0.8f, 80.0f}, "Plinth")) {
+        MakeMirror(*lacquer, {&group}, 0.45f);
+        CastShadow(scene, group, {lacquer}, 0, 0.1f, {0.6f, 128});
+    }
+    MeshBuilder edge;
+    edge.Lathe({{kPlinthRadius - 0.02f, -kPlinthDepth},
+                {kPlinthRadius, -kPlinthDepth + 0.02f},
+                {kPlinthRadius, -0.01f},
+                {kPlinthRadius - 0.01f, 0.0f}},
+               64);
+    AddMesh(scene, edge, {0.05f, 0.05f, 0.055f, 0.6f, 40.0f}, "Plinth edge");
+
     scene.SetAmbient({0.18f, 0.2f, 0.2f, 1.0f});
-    AddSun(scene, {0.55f, -0.55f, -0.65f}, 0.95f, 0.25f);  // key, from the upper left front
-    AddSun(scene, {-0.8f, -0.2f, -0.4f}, 0.35f, 0.0f);     // fill, from the right
-    AddSun(scene, {0.0f, -0.35f, 1.0f}, 0.55f, 0.0f);      // rim, from behind
-    return {{0.0f, 1.7f, 4.5f}, {0.0f, 1.2f, 0.0f}};
+    AddSun(scene, {0.55f, -0.55f, -0.65f}, 0.95f, 0.25f, true);  // key, from the upper left front
+    AddSun(scene, {-0.8f, -0.2f, -0.4f}, 0.35f, 0.0f);           // fill, from the right
+    AddSun(scene, {0.0f, -0.35f, 1.0f}, 0.55f, 0.0f);            // rim, from behind
+    return {{0.0f, 2.2f, 4.9f}, {0.0f, 1.0f, 0.0f}};
 }
 
 }  // namespace samples

@@ -3,13 +3,15 @@
 //
 //   make_samples OUTPUT_FOLDER [PREVIEW_FOLDER]
 //
-// With a preview folder it also writes a 1024 x 768 PNG of each scene as the viewer first
-// shows it. Needs no display: it draws on an offscreen GL ES 2 surface.
+// With a preview folder it also writes PNGs of each scene as the viewer first shows it, at
+// 1024 x 768 and in portrait at 720 x 1280. Needs no display: it draws on an offscreen GL ES 2
+// surface.
 
 #include <EGL/egl.h>
 #include <stdlib.h>  // mkdtemp
 #include <unistd.h>  // chdir
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -37,6 +39,8 @@ constexpr int kIconHeight = 200;
 constexpr int kIconOversample = 4;
 constexpr int kPreviewWidth = 1024;
 constexpr int kPreviewHeight = 768;
+constexpr int kPortraitWidth = 720;
+constexpr int kPortraitHeight = 1280;
 // The key sound's name as the scene file stores it: relative, naming no folder of the computer
 // that made it.
 constexpr const char* kChimeFile = "FerrisWheel_chime.wav";
@@ -111,6 +115,28 @@ private:
     std::string m_Error;
 };
 
+// Writes the scene's previews, landscape and portrait.
+bool WritePreviews(vyr::CVYR& scene, const SampleFile& file, const samples::CameraSpot& camera,
+                   const fs::path& previews) {
+    struct Shape {
+        int width, height;
+        const char* suffix;
+    };
+    for (const Shape& shape : {Shape{kPreviewWidth, kPreviewHeight, ""},
+                               Shape{kPortraitWidth, kPortraitHeight, "_portrait"}}) {
+        const samples::Picture preview =
+            samples::RenderScene(scene, camera, shape.width, shape.height, 0.0f);
+        const fs::path path =
+            previews / (fs::path(file.name).stem().string() + shape.suffix + ".png");
+        if (!samples::WritePng(preview, path.string())) {
+            std::fprintf(stderr, "%s: the preview cannot be written\n", path.c_str());
+            return false;
+        }
+        std::printf("preview %s\n", path.c_str());
+    }
+    return true;
+}
+
 // Builds, renders and saves one sample, then reads it back as the viewer will. False, with a
 // message, on any failure.
 bool MakeSample(const SampleFile& file, const fs::path& work, const fs::path& output,
@@ -132,17 +158,6 @@ bool MakeSample(const SampleFile& file, const fs::path& work, const fs::path& ou
         std::fprintf(stderr, "%s: the icon cannot be written\n", name.c_str());
         return false;
     }
-    if (!previews.empty()) {
-        const samples::Picture preview =
-            samples::RenderScene(*scene, camera, kPreviewWidth, kPreviewHeight, 0.0f);
-        const fs::path path = previews / (fs::path(name).stem().string() + ".png");
-        if (!samples::WritePng(preview, path.string())) {
-            std::fprintf(stderr, "%s: the preview cannot be written\n", path.c_str());
-            return false;
-        }
-        std::printf("preview %s\n", path.c_str());
-    }
-
     // The camera the viewer starts from.
     scene->SetCameraMat(samples::CameraMatrix(camera), 0, 15.0f, 105.0f);
     const fs::path target = output / name;
@@ -151,6 +166,9 @@ bool MakeSample(const SampleFile& file, const fs::path& work, const fs::path& ou
         std::fprintf(stderr, "%s: the scene cannot be saved\n", target.c_str());
         return false;
     }
+    // Only now: frames move the animations on, and the file must be the same with previews or
+    // without.
+    if (!previews.empty() && !WritePreviews(*scene, file, camera, previews)) return false;
     scene.reset();
 
     std::error_code error;
@@ -198,7 +216,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the chime cannot be written\n");
         return 1;
     }
-    const Surface surface(kIconWidth * kIconOversample, kIconHeight * kIconOversample);
+    // Large enough for the icon's oversampled frame and both previews.
+    const Surface surface(
+        std::max({kIconWidth * kIconOversample, kPreviewWidth, kPortraitWidth}),
+        std::max({kIconHeight * kIconOversample, kPreviewHeight, kPortraitHeight}));
     if (!surface.Ok()) {
         std::fprintf(stderr, "no GL surface: %s\n", surface.Error().c_str());
         return 1;

@@ -20,7 +20,8 @@ constexpr float kHalfX = 0.27f;  // legs from the middle, across
 constexpr float kHalfZ = 0.21f;  // legs from the middle, front to back
 constexpr float kLeg = 0.021f;   // radius of legs and posts
 constexpr float kTextureUnit = 0.3f;
-constexpr int kRound = 10;  // sides of round members
+constexpr int kRound = 10;      // sides of round members
+constexpr float kFloor = 1.0f;  // half the side of the square floor
 
 // A smooth arched lower edge for an apron of that half length, from `bottom` at its ends up to
 // `rise` higher in the middle.
@@ -135,17 +136,23 @@ CameraSpot BuildMingChair(vyr::CVYR& scene) {
              {kHalfX - 0.02f, kSeat - 0.01f, kHalfZ - 0.02f});
     AddMesh(chair, cane, {0.42f, 0.30f, 0.16f, 0.15f, 10.0f}, "Seat");
 
-    // A round rug beneath it, deep red with a golden border. The profiles run inward, so their
-    // tops face up.
+    // A round rug beneath it, deep red with a golden border, on a floor of grey stone: the
+    // ground it casts its shadow on. The profiles run inward, so their tops face up.
     MeshBuilder rug;
     rug.Lathe({{0.57f, 0.002f}, {0.0f, 0.002f}}, 48);
-    AddMesh(chair, rug, {0.30f, 0.06f, 0.06f, 0.05f, 5.0f}, "Rug");
+    vyr::CVYRShape* carpet = AddMesh(scene, rug, {0.30f, 0.06f, 0.06f, 0.05f, 5.0f}, "Rug");
     MeshBuilder border;
     border.Lathe({{0.62f, -0.012f}, {0.62f, 0.002f}, {0.57f, 0.002f}}, 48);
-    AddMesh(chair, border, {0.50f, 0.36f, 0.14f, 0.1f, 10.0f}, "Rug border");
+    vyr::CVYRShape* edge = AddMesh(scene, border, {0.50f, 0.36f, 0.14f, 0.1f, 10.0f}, "Rug border");
+    MeshBuilder stone;
+    stone.Box({-kFloor, -0.04f, -kFloor}, {kFloor, -0.012f, kFloor});
+    vyr::CVYRShape* floor = AddMesh(scene, stone, {0.55f, 0.54f, 0.52f, 0.15f, 12.0f}, "Floor");
+    if (carpet != nullptr && edge != nullptr && floor != nullptr) {
+        CastShadow(scene, chair, {carpet, edge, floor}, 0, 0.02f, {0.5f, 256});
+    }
 
     scene.SetAmbient({0.22f, 0.2f, 0.18f, 1.0f});
-    AddSun(scene, {0.5f, -0.7f, -0.5f}, 0.9f, 0.3f);
+    AddSun(scene, {0.5f, -0.7f, -0.5f}, 0.9f, 0.3f, true);
     AddSun(scene, {-0.7f, -0.3f, -0.4f}, 0.35f, 0.0f);
     AddSun(scene, {0.0f, -0.3f, 1.0f}, 0.3f, 0.0f);
     return {{1.25f, 1.2f, 1.9f}, {0.0f, 0.6f, 0.0f}};

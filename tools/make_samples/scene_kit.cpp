@@ -48,7 +48,8 @@ vyr::CVYRObj* AddGroup(vyr::CVYRNode& parent, const std::string& name) {
     return group.release();
 }
 
-void AddSun(vyr::CVYR& scene, const D3DXVECTOR3& toward, float brightness, float ambient) {
+void AddSun(vyr::CVYR& scene, const D3DXVECTOR3& toward, float brightness, float ambient,
+            bool casts) {
     auto owned = std::make_unique<vyr::CVYRLight>(vyr::_VYRLIGHTTYPE::Directional,
                                                   D3DXVECTOR3(0.0f, 0.0f, 0.0f), toward);
     vyr::CVYRLight* light = owned.get();
@@ -58,9 +59,35 @@ void AddSun(vyr::CVYR& scene, const D3DXVECTOR3& toward, float brightness, float
     block.Specular = {brightness, brightness, brightness, 1.0f};
     block.Ambient = {ambient, ambient, ambient, 1.0f};
     light->SetD3DLight(block);
+    light->GenerateShadow(casts);
     if (!scene.AddChild(light)) return;  // still ours after a refusal
     static_cast<void>(owned.release());  // the scene's now
     scene.AddLight(light);
+}
+
+bool CastShadow(vyr::CVYR& scene, vyr::CVYRNode& caster, const std::vector<vyr::CVYRNode*>& grounds,
+                int32_t hmapID, float spacing, const ShadowLook& look) {
+    if (!scene.HMap_AddNode(hmapID, grounds) ||
+        !scene.HMap_CreateDataByLength(hmapID, spacing, spacing)) {
+        return false;
+    }
+    // The shadow mesh lies on the ground (the shadow pass pulls it toward the eye); the default
+    // lift suits a scene in metres far larger than these.
+    caster.m_ShadowMeshLift = 0.002f;
+    caster.m_ShadowIntensity = look.darkness;
+    caster.m_ShadowTexWidth = look.textureSide;
+    caster.m_ShadowTexHeight = look.textureSide;
+    return caster.EnableShadow(true, 0, false, static_cast<unsigned>(hmapID), false);
+}
+
+bool MakeMirror(vyr::CVYRShape& mirror, const std::vector<vyr::CVYRNode*>& reflected,
+                float strength) {
+    if (!mirror.EnableReflection(true)) return false;
+    mirror.SetReflectionFactor(strength);
+    for (vyr::CVYRNode* node : reflected) {
+        if (mirror.AddReflectionObj(node) > 1) return false;
+    }
+    return true;
 }
 
 vyr::D3DXMATRIX CameraMatrix(const CameraSpot& spot) {

@@ -37,8 +37,28 @@ vyr::CVYRShape* AddMesh(vyr::CVYRNode& parent, const MeshBuilder& mesh, const Fi
 vyr::CVYRObj* AddGroup(vyr::CVYRNode& parent, const std::string& name);
 
 // A directional light from `toward` the scene (the way the light travels), of that brightness,
-// lighting the whole scene.
-void AddSun(vyr::CVYR& scene, const D3DXVECTOR3& toward, float brightness, float ambient);
+// lighting the whole scene. Only a light that casts makes shadows: each one costs every caster
+// a shadow texture, so a scene keeps it to its key light.
+void AddSun(vyr::CVYR& scene, const D3DXVECTOR3& toward, float brightness, float ambient,
+            bool casts = false);
+
+// How a caster's shadow looks on its ground.
+struct ShadowLook {
+    float darkness = 0.5f;      // of the ground under it, 0 .. 1
+    int32_t textureSide = 128;  // texels across: fewer give a softer edge
+};
+
+// Makes height map `hmapID` from the grounds (its heights sampled every `spacing` world units)
+// and lets `caster` cast its shadow onto them along every light that casts. The heights are found
+// by pick rays, so a ground must stay pickable: one that is not gets none, and the shadow falls
+// far below it. False, with nothing cast, when the engine refuses either.
+bool CastShadow(vyr::CVYR& scene, vyr::CVYRNode& caster, const std::vector<vyr::CVYRNode*>& grounds,
+                int32_t hmapID, float spacing, const ShadowLook& look);
+
+// Makes the flat mesh a mirror of the nodes, showing them at `strength` (0 .. 1) over its own
+// colour. False when the mesh is not flat or refuses one of them.
+bool MakeMirror(vyr::CVYRShape& mirror, const std::vector<vyr::CVYRNode*>& reflected,
+                float strength);
 
 // Where the stored camera stands and what it looks at, in world units.
 struct CameraSpot {

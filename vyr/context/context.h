@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -377,6 +378,16 @@ public:
     // Pass 1 over the queue: depth writes off, blended, sorted by depth.
     void RenderTransShapeList(const TransPassStyle& style);
     const TransShapeQueue& TransShapes() const { return m_TransShapes; }
+    // What the passes of one nesting level set aside while they run: level 0 is the frame's
+    // own walk, level n a surface pass n deep (m_SurfacePasses). Cleared, never freed, so that
+    // the nested passes of a steady frame allocate nothing.
+    struct NestedPassStore {
+        TransShapeQueue transShapes;            // the outer level's queue, or the level's own
+        std::vector<CVYRLight*> surfaceLights;  // current lights around a surface's list
+        std::vector<CVYRLight*> transLights;    // current lights around the transparent pass
+    };
+    // The current level's store; a surface's list is drawn under its SurfacePass.
+    NestedPassStore& NestedStore();
 
     void SetMaxShapeActiveLights(int32_t count) { m_MaxShapeActiveLights = count; }
     int32_t GetMaxShapeActiveLights() const { return m_MaxShapeActiveLights; }
@@ -719,6 +730,7 @@ public:
     D3DXMATRIX m_BaseMatrix = Identity();    // the stack top when the walk started
     CVYRNode* m_pRenderRoot = nullptr;       // the node the walk started from
     TransShapeQueue m_TransShapes;
+    std::array<NestedPassStore, kMaxSurfaceNesting + 1> m_NestedPassStores;
     // Nodes with outlined bounds or show mode 2 met so far this frame; bit 7 of the mesh
     // renderers' stencil reference.
     int32_t m_OutlineCount = 0;

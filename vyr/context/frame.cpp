@@ -155,8 +155,9 @@ void CVYR::RenderTransShapeList(const TransPassStyle& style) {
     const gl::ScopedBlend blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     m_MatrixStack.Push();
     m_TransShapes.SortByDepth(style.bWaterFirst ? m_TransShapes.WaterCount() : 0);
-    // Empty at the top of the walk, which balances its pushes: no allocation then.
-    const std::vector<CVYRLight*> savedLights = m_CurLightList;
+    // A surface drawn by this pass runs its own at the next level, with a store of its own.
+    std::vector<CVYRLight*>& savedLights = NestedStore().transLights;
+    savedLights.assign(m_CurLightList.begin(), m_CurLightList.end());
     for (size_t position = 0; position < m_TransShapes.Size(); ++position) {
         const TRANS_SHAPE_INFO& entry = m_TransShapes[position];
         CVYRShape* shape = entry.pShape;
@@ -176,6 +177,12 @@ void CVYR::RenderTransShapeList(const TransPassStyle& style) {
     }
     m_CurLightList.assign(savedLights.begin(), savedLights.end());
     m_MatrixStack.Pop();
+}
+
+CVYR::NestedPassStore& CVYR::NestedStore() {
+    const size_t level = m_SurfacePasses.active.size();
+    VYR_ASSERT(level < m_NestedPassStores.size());  // SurfacePass bounds the nesting
+    return m_NestedPassStores[level];
 }
 
 // ---- Limits and switches -------------------------------------------------------------------

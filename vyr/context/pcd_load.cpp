@@ -49,13 +49,12 @@ CVYRNode* CVYR::LoadPCDFile(const std::string& path, bool /*option*/, bool merge
     {
         SaveGLStates();
         const ScopeExit restore([this] { RestoreGLStates(); });
-        if (!CVYRPoints::MakeUnit(pcd.Cloud.Vertices.data(), pcd.Cloud.VtxCount,
+        // The unit keeps the parsed array itself: the points are never copied in memory.
+        if (!CVYRPoints::MakeUnit(std::move(pcd.Cloud.Vertices), pcd.Cloud.VtxCount,
                                   StoredFvf(pcd.Cloud.Fvf), unit)) {
             return nullptr;
         }
     }
-    // The unit holds the one copy that is kept.
-    pcd.Cloud.Vertices = std::vector<uint8_t>();
 
     // Whatever the tables held belongs to an earlier load or clone.
     m_HMapPool.IDMapping().clear();
@@ -73,7 +72,7 @@ CVYRNode* CVYR::LoadPCDFile(const std::string& path, bool /*option*/, bool merge
     {
         const ScopedValue loading(m_bLoading, true);
         const ScopedValue merging(m_bMergeLoading, merge);
-        if (!node->AdoptUnit(std::move(unit))) {
+        if (!node->AdoptUnit(std::move(unit), pcd.Cloud.BoxMax, pcd.Cloud.BoxMin)) {
             return nullptr;
         }
     }

@@ -298,11 +298,18 @@ PCD_READ_RESULT ParseBody(std::string_view body, PCD_READ_RESULT result) {
     const auto wanted = static_cast<uint64_t>(*header.PointCount);
     const uint64_t capacity = std::min<uint64_t>(
         {wanted, (uint64_t{body.size()} + 1) / 6, std::numeric_limits<uint32_t>::max()});
-    cloud.Vertices.resize(static_cast<size_t>(capacity) * stride);
+    // The points go straight into the array that the geometry unit keeps; every byte of a
+    // kept point is written, and only kept points are handed on.
+    SharedArray<uint8_t> vertices =
+        SharedArray<uint8_t>::AllocateForOverwrite(static_cast<size_t>(capacity) * stride);
+    if (vertices.empty()) return Refuse(std::move(result), "out of memory!");
 
-    uint8_t* out = cloud.Vertices.data();
+    uint8_t* out = vertices.data();
     uint64_t lines = 0;
     uint64_t kept = 0;
+    // The box is taken here, while the point is at hand, not in a pass of its own.
+    D3DXVECTOR3 boxMax{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 boxMin{0.0f, 0.0f, 0.0f};
     const char* p = body.data();
     const char* const end = p + body.size();
     while (p != end && lines < wanted && kept < capacity) {
@@ -320,13 +327,31 @@ PCD_READ_RESULT ParseBody(std::string_view body, PCD_READ_RESULT result) {
             std::memcpy(out, &point, 3 * sizeof(float));
         }
         out += stride;
+        if (kept == 0) {
+            boxMax = boxMin = {point.x, point.y, point.z};
+        } else {
+            boxMax = {std::max(boxMax.x, point.x), std::max(boxMax.y, point.y),
+                      std::max(boxMax.z, point.z)};
+            boxMin = {std::min(boxMin.x, point.x), std::min(boxMin.y, point.y),
+                      std::min(boxMin.z, point.z)};
+        }
         ++kept;
     }
     const uint64_t dropped = lines - kept;
 
     if (kept == 0) return Refuse(std::move(result), "the file holds no readable point!");
+    const size_t bytes = static_cast<size_t>(kept) * stride;
+    if (bytes != vertices.size()) {
+        // Fewer points than the file's size allowed for: the kept ones in an array of their own.
+        SharedArray<uint8_t> fitted = SharedArray<uint8_t>::AllocateForOverwrite(bytes);
+        if (fitted.empty()) return Refuse(std::move(result), "out of memory!");
+        std::memcpy(fitted.data(), vertices.data(), bytes);
+        vertices = std::move(fitted);
+    }
+    cloud.Vertices = std::move(vertices);
     cloud.VtxCount = static_cast<uint32_t>(kept);
-    cloud.Vertices.resize(static_cast<size_t>(kept) * stride);
+    cloud.BoxMax = boxMax;
+    cloud.BoxMin = boxMin;
 
     std::string warning;
     if (lines < wanted) {

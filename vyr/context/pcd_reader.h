@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "vyr/context/shared_array.h"
 #include "vyr/gl/vertex_format.h"
+#include "vyr/math/vector_types.h"
 
 namespace vyr {
 
@@ -38,7 +40,11 @@ struct PCD_CLOUD {
     // the file has a colour or an intensity and no normals; Position (x, y, z) otherwise.
     VertexFormat Fvf = VertexFormat::Position;
     uint32_t VtxCount = 0;
-    std::vector<uint8_t> Vertices;  // VtxCount x VYR_GetVtxSize(Fvf) bytes
+    // VtxCount x VYR_GetVtxSize(Fvf) bytes, ready to be a geometry unit's array as it is.
+    SharedArray<uint8_t> Vertices;
+    // The positions' box, taken while parsing; (0, 0, 0) for an empty cloud.
+    D3DXVECTOR3 BoxMax{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 BoxMin{0.0f, 0.0f, 0.0f};
 };
 
 struct PCD_READ_RESULT {

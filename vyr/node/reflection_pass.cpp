@@ -126,11 +126,16 @@ void ForEachListed(std::vector<NODE_INFO>& list, bool prune, const Step& step) {
 
 bool VYR_RenderSurfaceList(std::vector<NODE_INFO>& list, const SurfaceListStyle& style) {
     CVYR& context = *gpVYR;
-    // The list's nodes queue their own transparent meshes; the frame's queue waits meanwhile.
-    TransShapeQueue frameQueue;
-    std::swap(frameQueue, context.m_TransShapes);
-    const ScopeExit restoreQueue([&] { std::swap(frameQueue, context.m_TransShapes); });
-    const ScopedValue lights(context.m_CurLightList);
+    // The list's nodes queue their own transparent meshes; the outer queue waits meanwhile in
+    // this level's store, whose storage the list's queue had the last time.
+    CVYR::NestedPassStore& store = context.NestedStore();
+    store.transShapes.Clear();
+    std::swap(store.transShapes, context.m_TransShapes);
+    const ScopeExit restoreQueue([&] { std::swap(store.transShapes, context.m_TransShapes); });
+    std::vector<CVYRLight*>& savedLights = store.surfaceLights;
+    savedLights.assign(context.m_CurLightList.begin(), context.m_CurLightList.end());
+    const ScopeExit restoreLights(
+        [&] { context.m_CurLightList.assign(savedLights.begin(), savedLights.end()); });
     const ScopedValue pass(context.m_Pass, RenderPass::Normal);
     const ScopedValue hmapData(context.m_bHMapDataValid,
                                style.bNoHMapData ? false : context.m_bHMapDataValid);

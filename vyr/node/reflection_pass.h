@@ -117,7 +117,8 @@ struct SurfaceListStyle {
 // the matrix the nodes' ancestors are placed under (the walk's base matrix). Entries that no
 // longer resolve are dropped from the list (kept while a scene file loads). The context's pass,
 // transparent-shape queue, current-light list and what the style changes come back; depth
-// writes and blending are as before. Always true.
+// writes and blending are as before. Called under the surface's SurfacePass: what it sets
+// aside goes to the store of that nesting level (CVYR::NestedStore). Always true.
 bool VYR_RenderSurfaceList(std::vector<NODE_INFO>& list, const SurfaceListStyle& style);
 
 // One listed node in its place: its ancestors' animated matrices are multiplied onto the stack

@@ -10,6 +10,7 @@
 #include "vyr/gl/state.h"
 #include "vyr/gl/vertex_format.h"
 #include "vyr/types/mesh_pools.h"
+#include "vyr/util/bound_box.h"
 #include "vyr/util/gl_error.h"
 #include "vyr/util/log.h"
 
@@ -38,28 +39,57 @@ void CVYRPoints::SetInitValue() {
     m_bMaterial = false;
 }
 
-bool CVYRPoints::MakeUnit(const void* vertices, unsigned vertexCount, uint32_t fvf,
-                          GEOMETRY_UNIT& unit) {
+namespace {
+
+// The bytes of vertexCount vertices of the format; 0 for a refused geometry.
+size_t UnitBytes(unsigned vertexCount, uint32_t fvf) {
     const int stride = VYR_GetVtxSize(fvf);
-    if (vertices == nullptr || vertexCount == 0 || stride == 0 || gpVYR == nullptr ||
+    if (vertexCount == 0 || stride == 0 || gpVYR == nullptr ||
         vertexCount > static_cast<unsigned>(std::numeric_limits<int32_t>::max()) /
                           static_cast<unsigned>(stride)) {
         VYR_OutputErrMsg("VYR ErrMsg: CVYRPoints->SetGeometry() => invalid geometry!\n");
+        return 0;
+    }
+    return size_t{vertexCount} * static_cast<size_t>(stride);
+}
+
+}  // namespace
+
+bool CVYRPoints::MakeUnit(const void* vertices, unsigned vertexCount, uint32_t fvf,
+                          GEOMETRY_UNIT& unit) {
+    if (vertices == nullptr) {
+        VYR_OutputErrMsg("VYR ErrMsg: CVYRPoints->SetGeometry() => invalid geometry!\n");
         return false;
     }
-    const size_t bytes = size_t{vertexCount} * static_cast<size_t>(stride);
-    GEOMETRY_UNIT made;
-    made.FVF = fvf;
-    made.Stride = stride;
-    made.VtxCount = static_cast<int32_t>(vertexCount);
+    const size_t bytes = UnitBytes(vertexCount, fvf);
+    if (bytes == 0) {
+        return false;
+    }
     // The one copy on the way to the GL buffer: the pool keeps it for saving and for rebuilding
     // the buffer after a context loss.
-    made.Vertices = SharedArray<uint8_t>::AllocateForOverwrite(bytes);
-    if (made.Vertices.empty()) {
+    SharedArray<uint8_t> copy = SharedArray<uint8_t>::AllocateForOverwrite(bytes);
+    if (copy.empty()) {
         VYR_OutputErrMsg("VYR ErrMsg: CVYRPoints->SetGeometry() => out of memory!\n");
         return false;
     }
-    std::memcpy(made.Vertices.data(), vertices, bytes);
+    std::memcpy(copy.data(), vertices, bytes);
+    return MakeUnit(std::move(copy), vertexCount, fvf, unit);
+}
+
+bool CVYRPoints::MakeUnit(SharedArray<uint8_t> vertices, unsigned vertexCount, uint32_t fvf,
+                          GEOMETRY_UNIT& unit) {
+    const size_t bytes = UnitBytes(vertexCount, fvf);
+    if (bytes == 0 || vertices.size() != bytes) {
+        if (bytes != 0) {
+            VYR_OutputErrMsg("VYR ErrMsg: CVYRPoints->SetGeometry() => invalid geometry!\n");
+        }
+        return false;
+    }
+    GEOMETRY_UNIT made;
+    made.FVF = fvf;
+    made.Stride = VYR_GetVtxSize(fvf);
+    made.VtxCount = static_cast<int32_t>(vertexCount);
+    made.Vertices = std::move(vertices);
     made.VBDesc.Size = static_cast<uint32_t>(bytes);
     made.VBDesc.FVF = fvf;
 
@@ -85,6 +115,32 @@ bool CVYRPoints::MakeUnit(const void* vertices, unsigned vertexCount, uint32_t f
 }
 
 bool CVYRPoints::AdoptUnit(GEOMETRY_UNIT unit) {
+    const SharedArray<uint8_t> vertices = unit.Vertices;  // shares, for the box below
+    const int32_t count = unit.VtxCount;
+    const int32_t stride = unit.Stride;
+    if (!RegisterUnit(std::move(unit))) {
+        return false;
+    }
+    ComputeOrigBoundBox(vertices.data(), count, stride);
+    return true;
+}
+
+bool CVYRPoints::AdoptUnit(GEOMETRY_UNIT unit, const D3DXVECTOR3& boxMax,
+                           const D3DXVECTOR3& boxMin) {
+    if (!(m_OriGeomMatrix == Identity())) {
+        return AdoptUnit(std::move(unit));
+    }
+    if (!RegisterUnit(std::move(unit))) {
+        return false;
+    }
+    // Adding +0 makes a -0 the +0 that the identity transform of ComputeOrigBoundBox gives.
+    const D3DXVECTOR3 zero(0.0f, 0.0f, 0.0f);
+    VYR_SetBox(m_OrigBoundBox, boxMax + zero, boxMin + zero);
+    m_bBoundDirty = true;
+    return true;
+}
+
+bool CVYRPoints::RegisterUnit(GEOMETRY_UNIT unit) {
     GeometryPool* pool = VYR_MeshPools().geometry;
     if (pool == nullptr || gpVYR == nullptr || unit.VtxCount <= 0) {
         GeometryPool::DeleteGLResources(unit);
@@ -93,9 +149,6 @@ bool CVYRPoints::AdoptUnit(GEOMETRY_UNIT unit) {
     }
     unit.ID = gpVYR->m_NextGeomID;
     unit.RefCount = 1;
-    const SharedArray<uint8_t> vertices = unit.Vertices;  // shares, for the box below
-    const int32_t count = unit.VtxCount;
-    const int32_t stride = unit.Stride;
     const int32_t id = unit.ID;
     if (pool->Register(std::move(unit)) < 0) {
         return false;
@@ -108,7 +161,6 @@ bool CVYRPoints::AdoptUnit(GEOMETRY_UNIT unit) {
     m_GeomID = id;
     m_GeomPoolIdx = pool->FindIdx(id);
     m_bGeomRegistered = true;
-    ComputeOrigBoundBox(vertices.data(), count, stride);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "vyr/context/geometry_unit.h"
+#include "vyr/context/shared_array.h"
 #include "vyr/types/shape.h"
 
 namespace vyr {
@@ -37,9 +38,16 @@ public:
     // untouched, for what SetGeometry refuses or memory that cannot be had.
     static bool MakeUnit(const void* vertices, unsigned vertexCount, uint32_t fvf,
                          GEOMETRY_UNIT& unit);
+    // The same around an array of exactly vertexCount vertices that the unit then keeps as it
+    // is, without a copy.
+    static bool MakeUnit(SharedArray<uint8_t> vertices, unsigned vertexCount, uint32_t fvf,
+                         GEOMETRY_UNIT& unit);
     // The second half: gives the unit the context's next geometry ID, registers it and holds
     // it in place of the old one. False, the unit's GL objects deleted, when the pool refuses.
     bool AdoptUnit(GEOMETRY_UNIT unit);
+    // The same with the box of the unit's positions, taken by the caller: it stands for
+    // ComputeOrigBoundBox's pass over the points while m_OriGeomMatrix is the identity.
+    bool AdoptUnit(GEOMETRY_UNIT unit, const D3DXVECTOR3& boxMax, const D3DXVECTOR3& boxMin);
 
     // The device objects belong to the geometry unit: a release over the tree leaves them.
     bool DeleteDeviceObjects() override { return true; }
@@ -86,6 +94,10 @@ public:
     bool RenderNormal();
     // Blended, or with the node's key alpha on.
     bool IsTransparentCloud() const { return m_bBlend || m_bKeyAlpha; }
+
+private:
+    // AdoptUnit but the box: ID, pool, the old unit released.
+    bool RegisterUnit(GEOMETRY_UNIT unit);
 };
 
 }  // namespace vyr

@@ -201,12 +201,28 @@ TEST(PcdReader, AShortBodyGivesThePointsItHolds) {
     EXPECT_TRUE(longer.Warning.empty());
 }
 
+TEST(PcdReader, TheBoxHoldsTheKeptPointsOnly) {
+    // A dropped point takes no part, and the array fits the two points kept, not the room that
+    // the file's size allowed for.
+    const PCD_READ_RESULT result =
+        VYR_ParsePCD(Header("x y z rgb", 6) + "1 -2 3 0\nnan 50 50 0\n-1 4 0.5 0\n");
+    ASSERT_TRUE(result.Ok()) << result.Error;
+    const std::vector<Vertex> v = Vertices(result);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(result.Cloud.BoxMax.x, 1.0f);
+    EXPECT_EQ(result.Cloud.BoxMax.y, 4.0f);
+    EXPECT_EQ(result.Cloud.BoxMax.z, 3.0f);
+    EXPECT_EQ(result.Cloud.BoxMin.x, -1.0f);
+    EXPECT_EQ(result.Cloud.BoxMin.y, -2.0f);
+    EXPECT_EQ(result.Cloud.BoxMin.z, 0.5f);
+}
+
 TEST(PcdReader, MemoryIsBoundedByTheFileNotByPoints) {
     const PCD_READ_RESULT result =
         VYR_ParsePCD("FIELDS x y z rgb\nPOINTS 2000000000\nDATA ascii\n1 2 3 0\n");
     ASSERT_TRUE(result.Ok()) << result.Error;
     EXPECT_EQ(result.Cloud.VtxCount, 1u);
-    EXPECT_LE(result.Cloud.Vertices.capacity(), 16u);
+    EXPECT_LE(result.Cloud.Vertices.size(), 16u);
 }
 
 TEST(PcdReader, RefusesFilesWithoutReadablePoints) {

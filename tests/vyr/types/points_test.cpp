@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -321,6 +323,35 @@ TEST_F(PointsTest, LoadPCDFileReplacesTheSceneWithTheCloud) {
     Frame();
     ExpectPoint(26, 36, Rgba(0xFF, 0x80, 0x00));
     ExpectPoint(40, 30, Rgba(0x00, 0x00, 0xFF));
+}
+
+// The reader takes the box while it parses; it must be the box that the cloud's own pass over
+// its points gives, to the sign of a zero.
+TEST_F(PointsTest, LoadedCloudHasTheBoxOfItsPoints) {
+    const std::string text =
+        "FIELDS x y z\nPOINTS 5\nDATA ascii\n-0 3 -0\n2 nan 1\n-4 -0 0.5\n1.5 -2 -0\n";
+    vyr::CVYRNode* node = Context().LoadPCDFile(WriteFile("box.pcd", text), true, false, nullptr);
+    ASSERT_NE(node, nullptr);
+    const std::unique_ptr<vyr::CVYRNode> owned(node);
+    auto* loaded = dynamic_cast<CVYRPoints*>(node);
+    ASSERT_NE(loaded, nullptr);
+
+    const float kept[] = {-0.0f, 3.0f, -0.0f, -4.0f, -0.0f, 0.5f, 1.5f, -2.0f, -0.0f};
+    CVYRPoints made(kept, 3, kPosition);
+    // Bit patterns, so that -0 and +0 differ.
+    const auto bits = [](const vyr::D3DXVECTOR3& v) {
+        return std::array{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
+                          std::bit_cast<uint32_t>(v.z)};
+    };
+    for (int corner = 0; corner < 8; ++corner) {
+        const vyr::D3DXVECTOR3& got = loaded->m_OrigBoundBox.m_Corner[corner];
+        const vyr::D3DXVECTOR3& want = made.m_OrigBoundBox.m_Corner[corner];
+        EXPECT_EQ(bits(got), bits(want))
+            << "corner " << corner << ": " << got.x << " " << got.y << " " << got.z << " against "
+            << want.x << " " << want.y << " " << want.z;
+    }
+    EXPECT_EQ(loaded->m_OrigBoundBox.m_Corner[6].x, -4.0f);
+    EXPECT_EQ(loaded->m_OrigBoundBox.m_Corner[0].y, 3.0f);
 }
 
 TEST_F(PointsTest, RefusedFileLeavesTheSceneAsItWas) {
