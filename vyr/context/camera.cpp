@@ -3,6 +3,7 @@
 
 #include "vyr/context/context.h"
 #include "vyr/math/matrix_functions.h"
+#include "vyr/math/value_forms.h"
 #include "vyr/util/projection.h"
 
 namespace vyr {
@@ -16,12 +17,6 @@ D3DXMATRIX ZFlip() {
     D3DXMATRIX flip;
     D3DXMatrixScaling(&flip, 1.0f, 1.0f, -1.0f);
     return flip;
-}
-
-D3DXMATRIX Product(const D3DXMATRIX& a, const D3DXMATRIX& b) {
-    D3DXMATRIX out;
-    D3DXMatrixMultiply(&out, &a, &b);
-    return out;
 }
 
 // Degrees to radians, as the device rotation has always been converted.

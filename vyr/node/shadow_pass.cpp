@@ -11,6 +11,7 @@
 #include "vyr/gl/state.h"
 #include "vyr/gl/vertex_format.h"
 #include "vyr/math/matrix_functions.h"
+#include "vyr/math/value_forms.h"
 #include "vyr/node/node.h"
 #include "vyr/types/light.h"
 #include "vyr/types/light_block.h"
@@ -30,12 +31,6 @@ constexpr GLfloat kShadowOffsetFactor = -1.1f;
 constexpr GLfloat kShadowOffsetUnits = -4.0f;
 // The stencil bits that hold height-map areas; bit 7 is the outline counter's.
 constexpr GLuint kHMapStencilMask = 0x7F;
-
-D3DXMATRIX Product(const D3DXMATRIX& a, const D3DXMATRIX& b) {
-    D3DXMATRIX out;
-    D3DXMatrixMultiply(&out, &a, &b);
-    return out;
-}
 
 // Polygon offset fill on or off with its factor and units; all three come back.
 class [[nodiscard]] ScopedPolygonOffset {

@@ -14,6 +14,7 @@
 #include "vyr/gl/texture_prep.h"
 #include "vyr/math/matrix_functions.h"
 #include "vyr/math/plane_functions.h"
+#include "vyr/math/value_forms.h"
 #include "vyr/math/vector_functions.h"
 #include "vyr/node/node.h"
 #include "vyr/types/light.h"
@@ -41,26 +42,6 @@ constexpr float kFar = 1000.0f;
 constexpr float kMinDepression = -10.0f;
 // The eye of a virtual-plane shadow stands this far off the plane.
 constexpr float kVirtualEyeDistance = 50.0f;
-
-D3DXMATRIX Product(const D3DXMATRIX& a, const D3DXMATRIX& b) {
-    D3DXMATRIX out;
-    D3DXMatrixMultiply(&out, &a, &b);
-    return out;
-}
-
-D3DXMATRIX Inverse(const D3DXMATRIX& m) {
-    D3DXMATRIX out;
-    if (D3DXMatrixInverse(&out, nullptr, &m) == nullptr) {
-        D3DXMatrixIdentity(&out);
-    }
-    return out;
-}
-
-D3DXVECTOR3 Normalised(const D3DXVECTOR3& v) {
-    D3DXVECTOR3 out;
-    D3DXVec3Normalize(&out, &v);
-    return out;
-}
 
 struct Extent {
     D3DXVECTOR3 maximum;
@@ -285,7 +266,7 @@ bool CVYRNode::GenerateHMapShadowTexture(int slot, ACTIVE_LIGHT light) {
     // An eye above the ground looking straight down, x to the right and -z up the picture.
     const D3DXMATRIX eye(1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,
                          middle.x, ground + kEyeAboveGround, middle.z, 1.0f);
-    const D3DXMATRIX view = Product(flatten, Inverse(eye));
+    const D3DXMATRIX view = Product(flatten, InverseOrIdentity(eye));
     if (!DrawCasterIntoTexture(*this, context, slot, view, projection, ColoursFor(*this, false))) {
         return true;
     }
@@ -339,7 +320,7 @@ bool CVYRNode::GenerateVirtualShadowTexture() {
     D3DXMatrixOrthoRH(&projection, seenWidth, seenHeight, kNear, kFar);
 
     // The plane's frame: x and y along the view's, z the plane's normal, no translation.
-    const D3DXMATRIX toWorld = Inverse(view);
+    const D3DXMATRIX toWorld = InverseOrIdentity(view);
     D3DXVECTOR3 frame[3] = {{0.0f, 0.0f, -kVirtualEyeDistance},
                             {8.0f, 0.0f, -kVirtualEyeDistance},
                             {8.0f, 8.0f, -kVirtualEyeDistance}};
@@ -347,7 +328,7 @@ bool CVYRNode::GenerateVirtualShadowTexture() {
         D3DXVec3TransformCoord(&point, &point, &toWorld);
     }
     const D3DXMATRIX toFrame = VYR_GetCoordSysFrom3Vertice(frame[0], frame[1], frame[2]);
-    m_VirtualShadowMatrix = Inverse(toFrame);
+    m_VirtualShadowMatrix = InverseOrIdentity(toFrame);
 
     if (!DrawCasterIntoTexture(*this, context, 0, Product(flatten, view), projection,
                                ColoursFor(*this, true))) {

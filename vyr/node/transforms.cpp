@@ -1,5 +1,6 @@
 #include "vyr/context/context.h"
 #include "vyr/math/matrix_functions.h"
+#include "vyr/math/value_forms.h"
 #include "vyr/math/vector_functions.h"
 #include "vyr/node/node.h"
 #include "vyr/types/shape.h"
@@ -7,12 +8,6 @@
 namespace vyr {
 
 namespace {
-
-D3DXMATRIX Product(const D3DXMATRIX& a, const D3DXMATRIX& b) {
-    D3DXMATRIX out;
-    D3DXMatrixMultiply(&out, &a, &b);
-    return out;
-}
 
 D3DXMATRIX Translation(const D3DXVECTOR3& v) {
     D3DXMATRIX out;

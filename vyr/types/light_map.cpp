@@ -10,6 +10,7 @@
 #include "vyr/gl/state.h"
 #include "vyr/math/matrix_functions.h"
 #include "vyr/math/matrix_stack.h"
+#include "vyr/math/value_forms.h"
 #include "vyr/types/light_map_bake.h"
 #include "vyr/types/shape.h"
 #include "vyr/types/shape_render.h"
@@ -33,12 +34,6 @@ constexpr QuadVertex kQuadVertices[4] = {{-1.0f, 1.0f, -1.0f, 0.0f, 0.0f, 1.0f},
                                          {1.0f, 1.0f, -1.0f, 0.0f, 0.0f, 1.0f},
                                          {1.0f, -1.0f, -1.0f, 0.0f, 0.0f, 1.0f}};
 constexpr unsigned kQuadIndices[6] = {0, 1, 2, 1, 3, 2};
-
-D3DXMATRIX Product(const D3DXMATRIX& a, const D3DXMATRIX& b) {
-    D3DXMATRIX out;
-    D3DXMatrixMultiply(&out, &a, &b);
-    return out;
-}
 
 D3DXMATRIX NormalMatrix(const D3DXMATRIX& m) {
     D3DXMATRIX inverse;

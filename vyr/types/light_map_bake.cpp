@@ -1,4 +1,5 @@
 #include "vyr/types/light_map_bake.h"
+#include "vyr/math/value_forms.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,18 +19,6 @@ constexpr float kFirstViewDistance = 10.0f;
 constexpr double kQuadMargin = 1.2;
 constexpr double kNearFraction = 0.85;  // of the distance to the mesh's plane
 constexpr float kFarFraction = 2.0f;
-
-D3DXMATRIX Product(const D3DXMATRIX& a, const D3DXMATRIX& b) {
-    D3DXMATRIX out;
-    D3DXMatrixMultiply(&out, &a, &b);
-    return out;
-}
-
-D3DXVECTOR3 Transformed(const D3DXVECTOR3& p, const D3DXMATRIX& m) {
-    D3DXVECTOR3 out;
-    D3DXVec3TransformCoord(&out, &p, &m);
-    return out;
-}
 
 }  // namespace
 

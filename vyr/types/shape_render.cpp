@@ -8,6 +8,7 @@
 #include "vyr/context/context.h"
 #include "vyr/gl/state.h"
 #include "vyr/math/matrix_functions.h"
+#include "vyr/math/value_forms.h"
 #include "vyr/math/vector_functions.h"
 #include "vyr/node/render_scope.h"
 #include "vyr/types/light.h"
@@ -24,24 +25,6 @@ namespace vyr {
 namespace {
 
 constexpr float kDegreesToRadians = 0.0174533f;
-
-D3DXMATRIX Product(const D3DXMATRIX& a, const D3DXMATRIX& b) {
-    D3DXMATRIX out;
-    D3DXMatrixMultiply(&out, &a, &b);
-    return out;
-}
-
-D3DXVECTOR3 Normalised(const D3DXVECTOR3& v) {
-    D3DXVECTOR3 out;
-    D3DXVec3Normalize(&out, &v);
-    return out;
-}
-
-D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
-    D3DXVECTOR3 out;
-    D3DXVec3Cross(&out, &a, &b);
-    return out;
-}
 
 // Translation(-centre) x rotation x Translation(centre): a turn about an axis through centre.
 D3DXMATRIX RotationAbout(const D3DXVECTOR3& centre, const D3DXMATRIX& rotation) {

@@ -10,6 +10,7 @@
 #include "vyr/gl/state.h"
 #include "vyr/math/matrix_functions.h"
 #include "vyr/math/plane_functions.h"
+#include "vyr/math/value_forms.h"
 #include "vyr/types/mesh_pools.h"
 #include "vyr/types/shape.h"
 #include "vyr/types/shape_render.h"
@@ -22,26 +23,6 @@ namespace {
 
 constexpr int kMaxBumpLights = 3;
 constexpr float kPi = std::numbers::pi_v<float>;
-
-D3DXMATRIX Product(const D3DXMATRIX& a, const D3DXMATRIX& b) {
-    D3DXMATRIX out;
-    D3DXMatrixMultiply(&out, &a, &b);
-    return out;
-}
-
-D3DXMATRIX Inverse(const D3DXMATRIX& m) {
-    D3DXMATRIX out;
-    if (D3DXMatrixInverse(&out, nullptr, &m) == nullptr) {
-        D3DXMatrixIdentity(&out);
-    }
-    return out;
-}
-
-D3DXMATRIX Transposed(const D3DXMATRIX& m) {
-    D3DXMATRIX out;
-    D3DXMatrixTranspose(&out, &m);
-    return out;
-}
 
 D3DXCOLOR Modulate(const _D3DCOLORVALUE& a, const D3DXCOLOR& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -269,7 +250,8 @@ bool CVYRShape::RenderNormalShapeForDx9() {
         VYR_SetUniform(context, program, UniformId::GlobalAmbientColor,
                        Modulate(m_Material.Ambient, context.m_Ambient));
         // The world matrices also place the per-pixel surface when no light is passed.
-        VYR_SetUniform(context, program, UniformId::MatNormalToWorld, Transposed(Inverse(world)));
+        VYR_SetUniform(context, program, UniformId::MatNormalToWorld,
+                       Transposed(InverseOrIdentity(world)));
         VYR_SetUniform(context, program, UniformId::MatObjToWorld, world);
         if (count > 0) {
             const D3DXMATRIX camera = context.GetCameraMat();
@@ -322,7 +304,7 @@ bool CVYRShape::RenderHMapShadowShape() {
     if (m_bBillboard) {
         if (m_bBillboardSymmetry) {
             // A symmetric billboard turns toward the light instead of the camera.
-            stack.MultMatrixLocal(Inverse(m_OriGeomMatrix));
+            stack.MultMatrixLocal(InverseOrIdentity(m_OriGeomMatrix));
             const D3DXMATRIX faceToLight = GenerateFaceToLightMat();
             stack.MultMatrixLocal(m_OriGeomMatrix);
             stack.MultMatrix(faceToLight);

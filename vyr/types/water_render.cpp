@@ -11,6 +11,7 @@
 #include "vyr/gl/texture_prep.h"
 #include "vyr/math/matrix_functions.h"
 #include "vyr/math/plane_functions.h"
+#include "vyr/math/value_forms.h"
 #include "vyr/node/reflection_pass.h"
 #include "vyr/types/shape_render.h"
 #include "vyr/types/water.h"
@@ -27,12 +28,6 @@ constexpr float kRippleTurnRate = 2.0f * 4.9f;
 constexpr float kRippleScale = 15.36f;
 // The projective lookup into the targets keeps this margin inside each side.
 constexpr float kTargetLookupScale = 0.47f;
-
-D3DXMATRIX Product(const D3DXMATRIX& a, const D3DXMATRIX& b) {
-    D3DXMATRIX out;
-    D3DXMatrixMultiply(&out, &a, &b);
-    return out;
-}
 
 // The plane carried by the inverse transpose of m, normalised; the plane as it was for a
 // singular m.

@@ -1,4 +1,5 @@
 #include "vyr/util/polygon.h"
+#include "vyr/math/value_forms.h"
 
 #include <cmath>
 
@@ -12,12 +13,6 @@ D3DXVECTOR3 Normalized(const D3DXVECTOR3& v) {
     D3DXVECTOR3 n;
     D3DXVec3Normalize(&n, &v);
     return n;
-}
-
-D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
-    D3DXVECTOR3 c;
-    D3DXVec3Cross(&c, &a, &b);
-    return c;
 }
 
 // Finds the first point that differs from pts[0] and the first after it that lies off their
