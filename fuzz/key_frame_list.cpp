@@ -18,10 +18,12 @@
 namespace {
 
 void Evaluate(vyr::CVYRNode& node) {
+    constexpr int32_t kLatest = std::numeric_limits<int32_t>::max();
     const int32_t last = node.m_KeyFrames.empty() ? 0 : node.m_KeyFrames.back().m_Time;
+    // Just after the last key, unless that key already stands at the latest time there is.
+    const int32_t afterLast = last == kLatest ? last : last + 1;
     const int32_t times[] = {
-        std::numeric_limits<int32_t>::min(), -1, 0, 1, last / 2, last, last + 1,
-        std::numeric_limits<int32_t>::max()};
+        std::numeric_limits<int32_t>::min(), -1, 0, 1, last / 2, last, afterLast, kLatest};
     for (int32_t mode = 0; mode <= 3; ++mode) {
         for (int32_t direction = 0; direction <= 1; ++direction) {
             node.m_AniPlayMode = mode;

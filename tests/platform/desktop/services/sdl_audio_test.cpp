@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "tests/support/captured_log.h"
 #include "tests/support/scoped_env.h"
@@ -112,6 +114,30 @@ TEST_F(DiskAudio, StopUnloadAndStopAllEndWhatPlays) {
     const test::CapturedLog log;
     EXPECT_EQ(audio.Play((m_Folder / "missing.ogg").string(), false, 1, 0, 1), 0U);
     EXPECT_TRUE(log.Contains("missing.ogg"));
+}
+
+// A key sound's name comes from a scene file: a file that holds no sound, or a cut one, is
+// refused with a log line that names it, and the device goes on playing good sounds.
+TEST_F(DiskAudio, AFileThatIsNoSoundIsRefused) {
+    MixerAudio audio;
+    ASSERT_TRUE(audio.HasDevice());
+    const std::string wav = test::ReadFile(m_Sound);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"text.wav", "this is not a sound at all"},
+        {"cut.wav", wav.substr(0, 30)},
+        {"empty.wav", ""},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const std::string path = (m_Folder / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        const test::CapturedLog log;
+        audio.Preload(path);
+        EXPECT_EQ(audio.Play(path, false, 1.0F, 0.0F, 1.0F), 0U);
+        EXPECT_EQ(Mix_Playing(-1), 0);
+        EXPECT_TRUE(log.Contains(name));
+    }
+    EXPECT_NE(audio.Play(m_Sound.string(), false, 1.0F, 0.0F, 1.0F), 0U);
 }
 
 TEST(SilentAudio, WithoutASoundDeviceEverythingIsQuiet) {
