@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "vyr/context/context.h"
+#include "vyr/gl/colour_target.h"
 #include "vyr/gl/state.h"
 #include "vyr/util/gl_error.h"
 #include "vyr/util/log.h"
@@ -13,18 +14,6 @@
 namespace vyr {
 
 namespace {
-
-gl::Texture MakeColourTexture(GLsizei width, GLsizei height) {
-    gl::Texture texture = gl::Texture::Create();
-    glBindTexture(GL_TEXTURE_2D, texture.Get());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    // A mirror's lookup never leaves [0, 1], but linear filtering at the border must not wrap.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    return texture;
-}
 
 void Attach(GLuint colour, GLuint depthStencil) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
@@ -47,8 +36,8 @@ bool ReflectionTarget::Create() {
     m_Width = kSide;
     m_Height = kSide;
     m_FrameBuffer = gl::Framebuffer::Create();
-    m_ReflectionTex = MakeColourTexture(m_Width, m_Height);
-    m_RenderTex = MakeColourTexture(m_Width, m_Height);
+    m_ReflectionTex = gl::CreateColourTarget(m_Width, m_Height);
+    m_RenderTex = gl::CreateColourTarget(m_Width, m_Height);
     m_DepthStencil = gl::Renderbuffer::Create();
     glBindRenderbuffer(GL_RENDERBUFFER, m_DepthStencil.Get());
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, m_Width, m_Height);

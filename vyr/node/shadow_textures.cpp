@@ -10,6 +10,7 @@
 
 #include "vyr/context/context.h"
 #include "vyr/gl/caps.h"
+#include "vyr/gl/colour_target.h"
 #include "vyr/gl/state.h"
 #include "vyr/gl/texture_prep.h"
 #include "vyr/math/matrix_functions.h"
@@ -153,19 +154,10 @@ bool DrawCasterIntoTexture(CVYRNode& node, CVYR& context, int slot, const D3DXMA
                            const D3DXMATRIX& projection, const CasterDraw& colours) {
     const GLsizei width = ShadowTexSide(node.m_ShadowTexWidth);
     const GLsizei height = ShadowTexSide(node.m_ShadowTexHeight);
-    gl::Texture texture = gl::Texture::Create();
+    // The edge is clear: clamped, it doesn't wrap round onto the far side of the shadow.
+    gl::Texture texture = gl::CreateColourTarget(width, height);
     if (!texture) {
         return false;
-    }
-    {
-        const gl::ScopedTexture2D bound(GL_TEXTURE0, texture.Get());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        // The edge is clear: it must not wrap round onto the far side of the shadow.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
     }
     const gl::Framebuffer framebuffer = gl::Framebuffer::Create();
     const gl::ScopedFramebuffer target(framebuffer.Get());

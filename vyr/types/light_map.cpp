@@ -7,6 +7,7 @@
 
 #include "vyr/context/context.h"
 #include "vyr/gl/caps.h"
+#include "vyr/gl/colour_target.h"
 #include "vyr/gl/state.h"
 #include "vyr/math/matrix_functions.h"
 #include "vyr/math/matrix_stack.h"
@@ -138,20 +139,11 @@ HVYRRET CVYRShape::GenerateLightMapForDx9() {
     const gl::DeviceCaps& caps = gl::Caps();
     const GLsizei width = VYR_LightMapSide(m_LightMapWidth, caps.maxTextureSize);
     const GLsizei height = VYR_LightMapSide(m_LightMapHeight, caps.maxTextureSize);
-    m_LightMapTex = gl::Texture::Create();
-    {
+    m_LightMapTex = gl::CreateColourTarget(width, height);
+    // ES 2.0 makes mipmaps of power-of-two sides only.
+    if (IsPowerOfTwo(width) && IsPowerOfTwo(height)) {
         const gl::ScopedTexture2D bound(GL_TEXTURE0, m_LightMapTex.Get());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        // Coordinates stay inside [0, 1]; clamping also keeps any side complete on ES 2.0.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
-        // ES 2.0 makes mipmaps of power-of-two sides only.
-        if (IsPowerOfTwo(width) && IsPowerOfTwo(height)) {
-            glGenerateMipmap(GL_TEXTURE_2D);
-        }
+        glGenerateMipmap(GL_TEXTURE_2D);
     }
 
     std::vector<LIGHTMAP_COORD> coords;

@@ -1,4 +1,5 @@
 #include "vyr/types/water.h"
+#include "vyr/gl/colour_target.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
@@ -51,18 +52,6 @@ uint8_t RippleByte(int32_t a, int32_t b, int32_t c) {
     const uint32_t sum =
         static_cast<uint32_t>(a) + static_cast<uint32_t>(b) + static_cast<uint32_t>(c) + 128u;
     return static_cast<uint8_t>(sum & 0xFFu);
-}
-
-// A colour target: texels of RGBA bytes, linear, clamped at the border.
-gl::Texture MakeTarget(GLsizei width, GLsizei height) {
-    gl::Texture texture = gl::Texture::Create();
-    glBindTexture(GL_TEXTURE_2D, texture.Get());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    return texture;
 }
 
 // The largest side the device gives a colour target and its renderbuffer.
@@ -199,9 +188,8 @@ bool CVYRWater::CreateGLResources() {
     }
 
     m_FrameBuffer = gl::Framebuffer::Create();
-    m_ReflectionTex = MakeTarget(m_TargetSize[0], m_TargetSize[1]);
-    m_RefractionTex = MakeTarget(m_TargetSize[0], m_TargetSize[1]);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    m_ReflectionTex = gl::CreateColourTarget(m_TargetSize[0], m_TargetSize[1]);
+    m_RefractionTex = gl::CreateColourTarget(m_TargetSize[0], m_TargetSize[1]);
 
     m_BumpTex.Reset(CreateSurafceBumpMap());
     if (!m_BumpTex) {
