@@ -50,12 +50,12 @@ void arc(const V2& center, R radius, R a0, R a1, bool ccw, V2s& out) {
 }
 
 void bulge(const V2& p0, const V2& p1, R b, V2s& out) {
+    assert(b == 0 || p0.compare(p1) != 0);  // an arc needs a chord
     if (b == 0) {
         append_unless_last(p0, out);
         append_unless_last(p1, out);
         return;
     }
-    assert(p0.compare(p1) != 0);
     V2 center;
     R radius = 0;
     R a0 = 0;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "vyr/gl/state.h"
 
@@ -40,12 +41,9 @@ bool VYR_DrawTextureOnScreen(const TexPixelProgram& texPixel, uint32_t texture, 
     const Quad quad = MakeQuad(x, y, x + width, y + height, uv);
     const gl::ScopedDepthTest depthTest(false);
     // Without blend the quad is drawn under the host's own blending.
-    if (blend) {
-        const gl::ScopedBlend blending(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        DrawTexPixelQuad(texPixel, texture, quad);
-    } else {
-        DrawTexPixelQuad(texPixel, texture, quad);
-    }
+    std::optional<gl::ScopedBlend> blending;
+    if (blend) blending.emplace(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    DrawTexPixelQuad(texPixel, texture, quad);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 namespace vyr {
 namespace {
@@ -120,7 +121,8 @@ void VYR_SetGLVertexAttrib(uint32_t fvf) {
 }
 
 bool VYR_VerifyIdxBufferParam(int& vertexCount, int& indexSize, _D3DFORMAT& format) {
-    if (vertexCount < 65536) {
+    // A 16-bit index reaches vertices 0 to 65535.
+    if (vertexCount <= std::numeric_limits<uint16_t>::max()) {
         indexSize = 2;
         format = _D3DFORMAT::Index16;
     } else {

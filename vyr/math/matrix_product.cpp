@@ -4,16 +4,9 @@ namespace vyr {
 
 // The sums of D3DXMatrixMultiply, element (i, j) stored at (j, i).
 D3DXMATRIX* D3DXMatrixMultiplyTranspose(D3DXMATRIX* out, const D3DXMATRIX* a, const D3DXMATRIX* b) {
-    D3DXMATRIX t;
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) sum = sum + a->m[i][k] * b->m[k][j];
-            t.m[j][i] = sum;
-        }
-    }
-    *out = t;
-    return out;
+    D3DXMATRIX product;
+    D3DXMatrixMultiply(&product, a, b);
+    return D3DXMatrixTranspose(out, &product);
 }
 
 D3DXMATRIX* D3DXMatrixTranspose(D3DXMATRIX* out, const D3DXMATRIX* mat) {

@@ -16,7 +16,7 @@ inline float D3DXQuaternionLengthSq(const D3DXQUATERNION* q) {
     return q->x * q->x + q->y * q->y + q->z * q->z + q->w * q->w;
 }
 inline float D3DXQuaternionLength(const D3DXQUATERNION* q) {
-    return std::sqrt(q->x * q->x + q->y * q->y + q->z * q->z + q->w * q->w);
+    return std::sqrt(D3DXQuaternionLengthSq(q));
 }
 inline float D3DXQuaternionDot(const D3DXQUATERNION* a, const D3DXQUATERNION* b) {
     return a->x * b->x + a->y * b->y + a->z * b->z + a->w * b->w;

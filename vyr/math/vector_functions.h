@@ -19,7 +19,7 @@ inline float D3DXVec3LengthSq(const D3DXVECTOR3* v) {
     return v->x * v->x + v->y * v->y + v->z * v->z;
 }
 inline float D3DXVec3Length(const D3DXVECTOR3* v) {
-    return std::sqrt(v->x * v->x + v->y * v->y + v->z * v->z);
+    return std::sqrt(D3DXVec3LengthSq(v));
 }
 inline float D3DXVec4Length(const D3DXVECTOR4* v) {
     return std::sqrt(v->x * v->x + v->y * v->y + v->z * v->z + v->w * v->w);

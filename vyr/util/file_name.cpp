@@ -1,10 +1,10 @@
 #include "vyr/util/file_name.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
-#include <cstdio>
-#include <memory>
 
 namespace vyr {
 
@@ -15,8 +15,22 @@ std::string After(const std::string& text, std::string::size_type found) {
     return text.substr(found == std::string::npos ? 0 : found + 1);
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+// A descriptor opened for reading, closed with the scope.
+class ReadOnlyFile {
+public:
+    // Without O_NONBLOCK, opening a pipe would wait for a writer.
+    explicit ReadOnlyFile(const std::string& path)
+        : m_Fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
+    ~ReadOnlyFile() {
+        if (m_Fd >= 0) close(m_Fd);
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    int Fd() const { return m_Fd; }
+
+private:
+    int m_Fd;
 };
 
 }  // namespace
@@ -45,10 +59,10 @@ int lower_case(int c) {
 }
 
 int VYR_GetFileSize(const std::string& path) {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return 0;
+    const ReadOnlyFile file(path);
+    if (file.Fd() < 0) return 0;
     struct stat status {};
-    if (fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+    if (fstat(file.Fd(), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
     // A 32-bit int cannot hold 2 GiB or more; such a file reports the largest size it can.
     return status.st_size > INT_MAX ? INT_MAX : static_cast<int>(status.st_size);
 }

@@ -1,5 +1,7 @@
 #include "vyr/util/integer.h"
 
+#include <numeric>
+
 #include "vyr/util/log.h"
 
 namespace util {
@@ -7,13 +9,7 @@ namespace util {
 int gcd(int a, int b) {
     VYR_ASSERT(a >= 0);
     VYR_ASSERT(b >= 0);
-    // Euclid.
-    while (b != 0) {
-        const int r = a % b;
-        a = b;
-        b = r;
-    }
-    return a;
+    return std::gcd(a, b);
 }
 
 unsigned short crc16(const char* data, unsigned short len) {

@@ -79,6 +79,7 @@ TEST_F(ScreenTexture, DrawTurnsTheTextureByItsRotation) {
     VYR_DrawTextureOnScreen(m_TexPixel, m_Texture.Get(), 0, 0, 1, 1, 0, true, 0);
     EXPECT_EQ(m_Context.PixelAt(10, 50), kGrey);
     EXPECT_EQ(m_Context.PixelAt(63, 0), kGreen);
+    EXPECT_EQ(test::GlStateSnapshot(), host);  // blending put back as well
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -2,13 +2,18 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace vyr {
 namespace {
@@ -88,6 +93,18 @@ TEST_F(FileSize, IsZeroForWhatCannotBeRead) {
     EXPECT_EQ(VYR_GetFileSize((m_Folder / "missing.vyr").string()), 0);
     EXPECT_EQ(VYR_GetFileSize(m_Folder.string()), 0);
     EXPECT_EQ(VYR_GetFileSize(""), 0);
+}
+
+// Opening a pipe for reading waits until something writes to it; a size query must not.
+TEST_F(FileSize, IsZeroForAPipeWithoutWaitingForAWriter) {
+    const std::string pipe = (m_Folder / "pipe.vexm").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    auto size = std::make_shared<std::promise<int>>();
+    std::future<int> result = size->get_future();
+    // Detached, so that a query that hangs fails the test instead of ending it never.
+    std::thread([size, pipe] { size->set_value(VYR_GetFileSize(pipe)); }).detach();
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(result.get(), 0);
 }
 
 }  // namespace
