@@ -13,6 +13,23 @@
 
 namespace vyr {
 
+namespace {
+
+// The frame's list is ordered by it, nearest first.
+float CameraDistance(const OCCLUDER_UNIT& unit, const D3DXMATRIX& camera) {
+    const D3DXVECTOR3 offset = unit.Point - D3DXVECTOR3(camera._41, camera._42, camera._43);
+    return D3DXVec3Length(&offset);
+}
+
+}  // namespace
+
+int VYR_CallBackSortOccluder(const void* first, const void* second) {
+    const D3DXMATRIX& camera = gpVYR->m_CameraMat;
+    const float a = CameraDistance(*static_cast<const OCCLUDER_UNIT*>(first), camera);
+    const float b = CameraDistance(*static_cast<const OCCLUDER_UNIT*>(second), camera);
+    return a < b ? -1 : 1;
+}
+
 uint32_t CVYR::BuildOccluderList() {
     float zNear = 0.0f;
     float zFar = 0.0f;
@@ -31,14 +48,11 @@ uint32_t CVYR::BuildOccluderList() {
         m_MatrixStack.Pop();
         if (clip != ClipResult::Outside) m_FrameOccluderList.push_back(unit);
     }
-    // Nearest first.
-    const auto distance = [&camera](const OCCLUDER_UNIT& unit) {
-        const D3DXVECTOR3 offset = unit.Point - camera;
-        return D3DXVec3Length(&offset);
-    };
-    std::stable_sort(
-        m_FrameOccluderList.begin(), m_FrameOccluderList.end(),
-        [&](const OCCLUDER_UNIT& a, const OCCLUDER_UNIT& b) { return distance(a) < distance(b); });
+    // Nearest first; equal distances keep the list's order.
+    std::stable_sort(m_FrameOccluderList.begin(), m_FrameOccluderList.end(),
+                     [this](const OCCLUDER_UNIT& a, const OCCLUDER_UNIT& b) {
+                         return CameraDistance(a, m_CameraMat) < CameraDistance(b, m_CameraMat);
+                     });
     return static_cast<uint32_t>(m_FrameOccluderList.size());
 }
 

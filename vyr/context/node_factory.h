@@ -14,8 +14,9 @@ class CVYRNode;
 // caller owns it. Code 0 makes a new scene context, which becomes the current one. Null for a
 // code without a class.
 CVYRNode* VYR_CreateNewNode(int32_t code);
-// The class name: "VYR", "Smoke", "Lamp", "Object", "Light", "Shape" ("TexShape" with a texture
-// slot in use), "Switch" or "Node".
+// The class name: "VYR", "Water", "Smoke", "Lamp", "Object", "Light", "Shape" ("TexShape" with a
+// texture slot in use), "Switch" or "Node"; the first that holds, in this order, since water and
+// smoke nodes are also objects and meshes.
 std::string VYR_GetNodeName(const CVYRNode* node);
 // An is-a test by code; code 2 (a plain node) holds for every node, null included.
 bool VYR_VerifyClass(const CVYRNode* node, int32_t code);

@@ -59,4 +59,9 @@ private:
     std::vector<OCCLUDER_UNIT> m_Units;
 };
 
+// A qsort comparison over OCCLUDER_UNIT entries by the distance of each unit's point from the
+// current context's camera: -1 when the first is nearer, else 1, never 0. The frame's list is
+// ordered nearest first by the same distance, with a stable sort.
+int VYR_CallBackSortOccluder(const void* first, const void* second);
+
 }  // namespace vyr

@@ -58,6 +58,11 @@ CVYRNode* CVYR::LoadPCDFile(const std::string& path, bool /*option*/, bool merge
 
     // Whatever the tables held belongs to an earlier load or clone.
     m_HMapPool.IDMapping().clear();
+    // A load starts the water registrations afresh, as a scene file's does: without a merge the
+    // nodes they point at are about to go.
+    m_WaterList.clear();
+    m_AboveWaterList.clear();
+    m_UnderWaterList.clear();
     if (merge) {
         ResetIDMappingTable(m_NodeIDMapping);
         ResetIDMappingTable(m_GeomIDMapping);

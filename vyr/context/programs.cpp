@@ -1,10 +1,11 @@
 #include <GLES2/gl2.h>
 
 #include <array>
-#include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/services/assets.h"
@@ -35,18 +36,6 @@ constexpr std::array<const char*, kProgramCount> kIndexMemberNames{
     "m_ColorPointsProg",
 };
 
-void PrintLinkLog(GLuint program) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    if (length <= 1) {
-        return;
-    }
-    std::string log(static_cast<size_t>(length), '\0');
-    glGetProgramInfoLog(program, length, nullptr, log.data());
-    log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
-    std::printf("Error linking program:\n%s\n", log.c_str());
-}
-
 }  // namespace
 
 GLuint CVYR::LoadShader(const std::string& path, GLenum type) {
@@ -68,39 +57,18 @@ bool CVYR::BuildProgram(ProgramSlot slot) {
     const std::string stem = m_ShaderPath + "/" + desc.stem;
     const gl::Shader vertex(LoadShader(stem + ".vsh", GL_VERTEX_SHADER));
     const gl::Shader fragment(LoadShader(stem + ".fsh", GL_FRAGMENT_SHADER));
-    gl::Program program = gl::Program::Create();
-    if (!program) {
-        return false;
-    }
-    // A shader that failed is not attached; the link then fails with the linker's own words.
-    if (vertex) {
-        glAttachShader(program.Get(), vertex.Get());
-    }
-    if (fragment) {
-        glAttachShader(program.Get(), fragment.Get());
-    }
+    // The program's attributes, bound before the link at their fixed locations.
+    std::array<gl::AttribBinding, kAttribNames.size()> bindings{};
+    size_t count = 0;
     for (size_t location = 0; location < kAttribNames.size(); ++location) {
-        if ((desc.attributes & (1u << location)) != 0) {
-            glBindAttribLocation(program.Get(), static_cast<GLuint>(location),
-                                 kAttribNames[location]);
+        const auto attrib = static_cast<VertexAttrib>(location);
+        if ((desc.attributes & AttribBit(attrib)) != 0) {
+            bindings[count++] = {attrib, kAttribNames[location]};
         }
     }
-    glLinkProgram(program.Get());
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program.Get(), GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        PrintLinkLog(program.Get());
-        VYR_CHECK_GL_ERROR();
-        return false;
-    }
-    // The linked program keeps its code; the shader objects go with their owners.
-    if (vertex) {
-        glDetachShader(program.Get(), vertex.Get());
-    }
-    if (fragment) {
-        glDetachShader(program.Get(), fragment.Get());
-    }
+    gl::Program program = gl::LinkProgram(vertex, fragment, std::span(bindings.data(), count));
     VYR_CHECK_GL_ERROR();
+    if (!program) return false;
     this->*kIndexMembers[static_cast<size_t>(slot)] = m_Programs.Append(slot, std::move(program));
     return true;
 }

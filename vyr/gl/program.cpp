@@ -35,13 +35,10 @@ Shader CompileShader(GLenum type, std::string_view source) {
     return shader;
 }
 
-Program BuildProgram(std::string_view vertexSource, std::string_view fragmentSource,
-                     std::span<const AttribBinding> attributes) {
-    const Shader vertex = CompileShader(GL_VERTEX_SHADER, vertexSource);
-    const Shader fragment = CompileShader(GL_FRAGMENT_SHADER, fragmentSource);
+Program LinkProgram(const Shader& vertex, const Shader& fragment,
+                    std::span<const AttribBinding> attributes) {
     Program program = Program::Create();
     if (!program) return program;
-    // A shader that failed is not attached; the link then fails with the linker's own words.
     if (vertex) glAttachShader(program.Get(), vertex.Get());
     if (fragment) glAttachShader(program.Get(), fragment.Get());
     for (const AttribBinding& binding : attributes) {
@@ -59,6 +56,13 @@ Program BuildProgram(std::string_view vertexSource, std::string_view fragmentSou
     if (vertex) glDetachShader(program.Get(), vertex.Get());
     if (fragment) glDetachShader(program.Get(), fragment.Get());
     return program;
+}
+
+Program BuildProgram(std::string_view vertexSource, std::string_view fragmentSource,
+                     std::span<const AttribBinding> attributes) {
+    const Shader vertex = CompileShader(GL_VERTEX_SHADER, vertexSource);
+    const Shader fragment = CompileShader(GL_FRAGMENT_SHADER, fragmentSource);
+    return LinkProgram(vertex, fragment, attributes);
 }
 
 }  // namespace vyr::gl

@@ -19,9 +19,14 @@ struct AttribBinding {
 // (when it gives one) and returns an empty owner.
 Shader CompileShader(GLenum type, std::string_view source);
 
-// Compiles both sources, binds the attributes to their locations and links. On failure prints
+// Attaches the shaders that compiled (an empty owner is left out, and the link then fails with
+// the linker's own words), binds the attributes to their locations and links. On failure prints
 // "Error linking program:\n%s\n" with the linker's log (when it gives one) and returns an empty
-// owner; the shader objects are gone either way.
+// owner. The shaders stay the caller's: a linked program holds them no longer.
+Program LinkProgram(const Shader& vertex, const Shader& fragment,
+                    std::span<const AttribBinding> attributes);
+
+// CompileShader for both sources, then LinkProgram; the shader objects are gone either way.
 Program BuildProgram(std::string_view vertexSource, std::string_view fragmentSource,
                      std::span<const AttribBinding> attributes);
 

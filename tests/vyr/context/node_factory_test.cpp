@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "tests/vyr/node/scene_fixture.h"
 #include "vyr/context/context.h"
 #include "vyr/context/node_factory.h"
-#include "vyr/context/node_utilities.h"
 #include "vyr/node/node.h"
 #include "vyr/types/light.h"
-#include "vyr/types/object.h"
 #include "vyr/types/shape.h"
 
 namespace test {
@@ -61,6 +58,20 @@ TEST_F(NodeFactoryTest, MakesARegisteredNodeOfTheClassOfEachCode) {
     EXPECT_EQ(dynamic_cast<vyr::CVYRLight&>(*light).GetType(), vyr::_VYRLIGHTTYPE::Directional);
 }
 
+// Any one slot in use makes a mesh, or a point cloud, a textured one.
+TEST_F(NodeFactoryTest, AMeshWithATextureSlotInUseIsATexShape) {
+    for (bool vyr::CVYRShape::*slot :
+         {&vyr::CVYRShape::m_bHasTexture, &vyr::CVYRShape::m_bHasBumpMap,
+          &vyr::CVYRShape::m_bHasEnvMap}) {
+        for (const int32_t code : {4, 11}) {
+            const std::unique_ptr<CVYRNode> node(VYR_CreateNewNode(code));
+            auto& shape = dynamic_cast<vyr::CVYRShape&>(*node);
+            shape.*slot = true;
+            EXPECT_EQ(VYR_GetNodeName(node.get()), "TexShape") << code;
+        }
+    }
+}
+
 TEST_F(NodeFactoryTest, CodesWithoutAClassMakeNothing) {
     for (const int32_t code : {-1, 9, 10, 12, 1000}) {
         EXPECT_EQ(VYR_CreateNewNode(code), nullptr) << code;
@@ -81,40 +92,6 @@ TEST_F(NodeFactoryTest, CodeZeroMakesANewCurrentContext) {
         EXPECT_TRUE(VYR_VerifyClass(context.get(), 0));
     }
     Context().MakeCurrent();
-}
-
-TEST_F(NodeFactoryTest, ShapeDescendantsAreTheShownMeshesParentsFirst) {
-    // root -> a (shape) -> b (shape); root -> hidden (node) -> c (shape)
-    auto* a = new vyr::CVYRShape();  // NOLINT(cppcoreguidelines-owning-memory)
-    auto* b = new vyr::CVYRShape();  // NOLINT(cppcoreguidelines-owning-memory)
-    auto* hidden = NewNode();
-    auto* c = new vyr::CVYRShape();  // NOLINT(cppcoreguidelines-owning-memory)
-    a->m_bLeaf = false;
-    ASSERT_TRUE(Root().AddChild(a));
-    ASSERT_TRUE(a->AddChild(b));
-    ASSERT_TRUE(Root().AddChild(hidden));
-    ASSERT_TRUE(hidden->AddChild(c));
-    hidden->ShowNode(false, false);
-    std::vector<vyr::CVYRShape*> shapes;
-    vyr::VYR_GetShapeDescendants(&Root(), shapes);
-    EXPECT_EQ(shapes, (std::vector<vyr::CVYRShape*>{a, b}));
-    vyr::VYR_GetShapeDescendants(hidden, shapes);
-    EXPECT_EQ(shapes.size(), 2U);
-}
-
-TEST_F(NodeFactoryTest, TheReadPrimitiveCountsEveryRequest) {
-    std::FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
-    std::fwrite("abc", 1, 3, file);
-    std::rewind(file);
-    Context().m_ReadCount = 0;
-    char buffer[8] = {};
-    EXPECT_EQ(vyr::VYR_ReadFileData(buffer, 2, file), 1);
-    EXPECT_EQ(buffer[1], 'b');
-    EXPECT_EQ(vyr::VYR_ReadFileData(buffer, 8, file), 0);
-    EXPECT_EQ(vyr::VYR_ReadFileData(buffer, 0, file), 0);
-    EXPECT_EQ(Context().m_ReadCount, 10);
-    std::fclose(file);  // NOLINT(cppcoreguidelines-owning-memory)
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tests/vyr/node/scene_fixture.h"
 #include "vyr/context/context.h"
 #include "vyr/context/hmap_occluder_sections.h"
+#include "vyr/context/occluders.h"
 #include "vyr/io/reader.h"
 #include "vyr/io/writer.h"
 #include "vyr/math/matrix_functions.h"
@@ -168,6 +169,26 @@ TEST_F(OccluderTest, TheFrameListHoldsTheOccludersInFrontNearestFirst) {
     Context().RenderBegin();
     EXPECT_EQ(FrameIDs().size(), 2U);  // not rebuilt while clipping is off
     EXPECT_EQ(Context().BuildOccluderList(), 0U);
+}
+
+// Distances are taken from the camera's place (the translation row), not from the origin.
+TEST_F(OccluderTest, TheComparisonPutsTheNearerFirstAndNeverAnswersZero) {
+    vyr::D3DXMATRIX camera;
+    vyr::D3DXMatrixTranslation(&camera, 0.0f, 0.0f, 10.0f);
+    Context().SetCameraMat(camera, 0, 0.0f, 0.0f);
+    OCCLUDER_UNIT atOrigin;  // 10 away
+    atOrigin.Point = {0.0f, 0.0f, 0.0f};
+    OCCLUDER_UNIT beside;  // 1 away
+    beside.Point = {0.0f, 0.0f, 9.0f};
+    OCCLUDER_UNIT behind;  // 1 away as well
+    behind.Point = {0.0f, 0.0f, 11.0f};
+    const auto compare = [](const OCCLUDER_UNIT& a, const OCCLUDER_UNIT& b) {
+        return vyr::VYR_CallBackSortOccluder(&a, &b);
+    };
+    EXPECT_EQ(compare(beside, atOrigin), -1);
+    EXPECT_EQ(compare(atOrigin, beside), 1);
+    EXPECT_EQ(compare(beside, behind), 1);
+    EXPECT_EQ(compare(behind, beside), 1);
 }
 
 TEST_F(OccluderTest, RemovingAndUpdatingEditTheListAndTheFlag) {

@@ -303,11 +303,16 @@ TEST_F(PointsTest, LoadPCDFileReplacesTheSceneWithTheCloud) {
     vyr::D3DXMATRIX moved;
     vyr::D3DXMatrixTranslation(&moved, 20.0f, 0.0f, 0.0f);
     Context().SetMatrix(moved);
+    // Filed for water surfaces by name: the registrations must not outlive the node.
+    ASSERT_TRUE(Context().AddToAboveWaterList(old, "pool"));
+    ASSERT_TRUE(Context().AddToUnderWaterList(old, "pool"));
 
     CapturedLog log;
     vyr::CVYRNode* node =
         Context().LoadPCDFile(WriteFile("two.pcd", kColouredPcd), true, false, &Context());
     ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(Context().m_AboveWaterList.empty());
+    EXPECT_TRUE(Context().m_UnderWaterList.empty());
     ASSERT_EQ(Context().GetChildListSize(), 1U);
     EXPECT_EQ(Context().GetChild(0), node);
     auto* cloud = dynamic_cast<CVYRPoints*>(node);
@@ -361,6 +366,7 @@ TEST_F(PointsTest, RefusedFileLeavesTheSceneAsItWas) {
     vyr::D3DXMATRIX moved;
     vyr::D3DXMatrixTranslation(&moved, 3.0f, 0.0f, 0.0f);
     Context().SetMatrix(moved);
+    ASSERT_TRUE(Context().AddToAboveWaterList(old, "pool"));
     const std::string header = "FIELDS x y z rgb\nPOINTS 1\n";
     const std::string cases[] = {
         WriteFile("binary.pcd", header + "DATA binary\n\x01\x02\x03\x04"),
@@ -377,6 +383,7 @@ TEST_F(PointsTest, RefusedFileLeavesTheSceneAsItWas) {
         vyr::D3DXMATRIX matrix;
         EXPECT_EQ(Context().GetMatrix(&matrix, false)->_41, 3.0f);
         EXPECT_FALSE(Context().m_bLoading);
+        EXPECT_EQ(Context().m_AboveWaterList.size(), 1U);
     }
     // A parent that the new scene would destroy is refused too.
     EXPECT_EQ(Context().LoadPCDFile(WriteFile("ok.pcd", kColouredPcd), true, false, old), nullptr);
