@@ -46,17 +46,12 @@ namespace fs = std::filesystem;
 using vyr::CVYR;
 using vyr::CVYRNode;
 
-// A unit quad in the xy plane, facing +z, with normals and texture coordinates.
-vyr::CVYRShape* NewQuad() {
-    const float v[] = {
-        0, 0, 0, 0, 0, 1, 0, 1,  //
-        1, 0, 0, 0, 0, 1, 1, 1,  //
-        1, 1, 0, 0, 0, 1, 1, 0,  //
-        0, 1, 0, 0, 0, 1, 0, 0,  //
-    };
+// Four vertices of format 274 (position, normal, texture coordinates) in the two triangles 0-1-2
+// and 0-2-3.
+vyr::CVYRShape* NewRectangle(const float (&vertices)[32]) {
     const unsigned indices[] = {0, 1, 2, 0, 2, 3};
-    return new vyr::CVYRShape(v, 4, vyr::StoredFvf(vyr::VertexFormat::PositionNormalTex),  // NOLINT
-                              indices, 6);
+    return new vyr::CVYRShape(vertices, 4,  // NOLINT: handed to a parent
+                              vyr::StoredFvf(vyr::VertexFormat::PositionNormalTex), indices, 6);
 }
 
 // A rectangle facing +z at depth z, x in [x0, x1] and y in [y0, y1].
@@ -67,9 +62,12 @@ vyr::CVYRShape* NewPane(float x0, float x1, float y0, float y1, float z) {
         x1, y1, z, 0, 0, 1, 1, 0,  //
         x0, y1, z, 0, 0, 1, 0, 0,  //
     };
-    const unsigned indices[] = {0, 1, 2, 0, 2, 3};
-    return new vyr::CVYRShape(v, 4, vyr::StoredFvf(vyr::VertexFormat::PositionNormalTex),  // NOLINT
-                              indices, 6);
+    return NewRectangle(v);
+}
+
+// A unit quad in the xy plane, facing +z.
+vyr::CVYRShape* NewQuad() {
+    return NewPane(0.0f, 1.0f, 0.0f, 1.0f, 0.0f);
 }
 
 // A rectangle facing +y at height y, x in [x0, x1] and z in [z0, z1].
@@ -80,9 +78,7 @@ vyr::CVYRShape* NewFloor(float x0, float x1, float z0, float z1, float y) {
         x1, y, z0, 0, 1, 0, 1, 0,  //
         x0, y, z0, 0, 1, 0, 0, 0,  //
     };
-    const unsigned indices[] = {0, 1, 2, 0, 2, 3};
-    return new vyr::CVYRShape(v, 4, vyr::StoredFvf(vyr::VertexFormat::PositionNormalTex),  // NOLINT
-                              indices, 6);
+    return NewRectangle(v);
 }
 
 constexpr int kPictureSide = 8;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/services/audio.h"
 #include "vyr/gl/caps.h"
 #include "vyr/node/key_editing.h"
 #include "vyr/util/log.h"
@@ -75,14 +76,20 @@ bool CVYR::Init(std::string shaderPath, std::string tempPath) {
     m_TexPool.TempFile().SetPath(m_TempFileName, m_FileFormat, m_FileVersion);
     m_SoundPool.SetTempFolder(m_TempPath, m_InstanceIdx);
 
+    // A context readied again starts with empty pools: IDs restart at 0 and must not meet a
+    // unit that kept one.
+    m_GeomPool.Clear();
+    m_TexPool.Clear();
     m_NextGeomID = 0;
     m_NextTexID = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_HostFrameBuffer);
     glGetIntegerv(GL_VIEWPORT, m_HostViewport);
+    HMap_ClearHMapPool();
+    m_HMapPool.IDMapping().clear();
 
-    CreateTempFile();
     InitShaders();
     CreateReflectionResources();
+    CreateTempFile();
     // The texture pool fits images with the program just built.
     InstallPoolSections();
     m_bInitialized = true;
@@ -94,14 +101,12 @@ bool CVYR::CheckGLExtension(const std::string& name) const {
 }
 
 bool CVYR::CreateTempFile() {
-    if (!m_TexPool.TempFile().Create()) {
-        VYR_LOG_ERR("VYR ErrMsg: CVYR->CreateTempFile() => Can't create the temporary file!");
-        return false;
-    }
-    return true;
+    return m_TexPool.TempFile().Create();
 }
 
 void CVYR::ReleasePools() {
+    // What the scene's sounds started stops with it; a context never readied started nothing.
+    if (m_bInitialized) platform::GetAudio().StopAll();
     m_GeomPool.Clear();
     m_TexPool.Clear();
     m_SpecularMapPool.Clear();

@@ -59,8 +59,9 @@ public:
     // context stays current unless it is this one.
     ~CVYR() override;
 
-    // Readies the context on the current GL context; once, before loading or rendering.
-    // tempPath is used as a prefix and so ends with a path separator.
+    // Readies the context on the current GL context; once, before loading or rendering, and
+    // again after DeleteDeviceObjects. The geometry and texture pools and the height maps start
+    // empty. tempPath is used as a prefix and so ends with a path separator.
     bool Init(std::string shaderPath, std::string tempPath);
     // Substring test against the extension string found by Init.
     bool CheckGLExtension(const std::string& name) const;
@@ -450,7 +451,8 @@ public:
 
     // ---- Device objects: device_objects.cpp ----------------------------------------------------
     // Everything Init and the loads built: the tree below the root, the background sound, the
-    // pools, height maps and occluders, the programs. The context is left uninitialised.
+    // pools, height maps and occluders, the programs; the audio engine's effects are stopped.
+    // The context is left uninitialised.
     bool DeleteDeviceObjects() override;
 
     // ---- Height maps: context_height_maps.cpp (the pool: height_map_pool.h) ------------------
@@ -658,7 +660,7 @@ public:
     std::vector<ID_MAPPING> m_GeomIDMapping;
     std::vector<ID_MAPPING> m_TexIDMapping;
     // The top of the subtree whose references an ID update is rewriting; null otherwise.
-    CVYRNode* m_pIDUpdateRoot = nullptr;
+    CVYRNode* m_IDUpdateRoot = nullptr;
     // While a merge loads: the first occluder that the file brought.
     size_t m_MergeOccluderStart = 0;
     bool m_bLoadOption = false;  // kept, no effect
@@ -757,21 +759,24 @@ public:
 private:
     // Prints the refusal of an operation while a scene file loads (context_height_maps.cpp).
     bool RefusedWhileLoading(const char* operation) const;
-    static constexpr size_t kMaxReportedErrors = 256;
 
     // Starting values of the matrices and the matrix stack.
     void InitMatrices();
-    static constexpr size_t kMaxDistinctErrors = 4096;
 
     void ReportErrors() const;
     // One builder of the program set (programs.cpp).
     bool BuildProgram(ProgramSlot slot);
-    // Empties every pool with its GL objects, while GL is current (context.cpp).
+    // Stops the audio engine's effects and empties every pool with its GL objects, while GL is
+    // current (context.cpp).
     void ReleasePools();
 
     std::unique_ptr<SceneSections> m_pSceneSections = std::make_unique<SkippedSections>();
     PoolSections* m_pPoolSections = nullptr;  // the installed sections when they are these
 
+    // The error output keeps the first messages for the report and remembers a bounded number
+    // of distinct ones, so that a file repeating a refusal for each node logs it once.
+    static constexpr size_t kMaxReportedErrors = 256;
+    static constexpr size_t kMaxDistinctErrors = 4096;
     std::unordered_set<std::string> m_ErrSeen;
     size_t m_ErrDropped = 0;  // distinct messages beyond what is kept
 };

@@ -89,7 +89,8 @@ public:
     bool IsNodeIn(int32_t id, uint32_t nodeID) const;
     // The highest ID of a height map that lists the node (the last in slot order), or -1.
     int32_t FindNodeHMap(uint32_t nodeID) const;
-    // Drops from the list every entry for which drop(entry) holds; the heights go when one did.
+    // Drops from the list every entry for which drop(entry) holds; the heights stay (a save
+    // leaves out the heights of a list that lost a member, HMap_AddNode discards them itself).
     // The number dropped.
     size_t DropEntries(int32_t id, const std::function<bool(NODE_INFO&)>& drop);
     // Rewrites every entry of the list in place by rewrite(entry) (an ID update), dropping those

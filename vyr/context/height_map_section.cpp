@@ -11,6 +11,7 @@
 #include "vyr/context/height_map_pool.h"
 #include "vyr/io/reader.h"
 #include "vyr/io/writer.h"
+#include "vyr/util/log.h"
 
 namespace vyr {
 
@@ -144,6 +145,7 @@ bool HeightMapPool::LoadSection(io::Reader& reader, bool merge) {
 }
 
 bool HeightMapPool::SaveSection(io::Writer& writer, const MemberCheck& check) {
+    VYR_ASSERT(m_Units.size() == MAX_HMAP_COUNT);  // Clear and Restore keep every slot
     writer.Write(static_cast<int32_t>(RootTag::HMapPool));
     writer.Write(int32_t{0});  // the length: no reader uses it
     writer.Write(static_cast<uint32_t>(m_Units.size()));

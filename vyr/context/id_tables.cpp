@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "vyr/context/context.h"
@@ -8,25 +9,59 @@ namespace vyr {
 
 namespace {
 
-const ID_MAPPING* FindPair(const std::vector<ID_MAPPING>& table, int32_t oldID) {
+// The innermost living index scope.
+ScopedIDTableIndex* g_pInnermostIndex = nullptr;
+
+std::optional<int32_t> FindNewID(const std::vector<ID_MAPPING>& table, int32_t oldID) {
+    if (const IDPairIndex* index = ScopedIDTableIndex::Find(table)) return index->Find(oldID);
     const auto at = std::find_if(table.begin(), table.end(),
                                  [oldID](const ID_MAPPING& pair) { return pair.OldID == oldID; });
-    return at != table.end() ? &*at : nullptr;
+    if (at == table.end()) return std::nullopt;
+    return at->NewID;
 }
 
 }  // namespace
 
+IDPairIndex::IDPairIndex(const std::vector<ID_MAPPING>& table) : m_TableSize(table.size()) {
+    m_NewIDs.reserve(table.size());
+    for (const ID_MAPPING& pair : table) m_NewIDs.try_emplace(pair.OldID, pair.NewID);
+}
+
+std::optional<int32_t> IDPairIndex::Find(int32_t oldID) const {
+    const auto found = m_NewIDs.find(oldID);
+    if (found == m_NewIDs.end()) return std::nullopt;
+    return found->second;
+}
+
+ScopedIDTableIndex::ScopedIDTableIndex(const std::vector<ID_MAPPING>& table)
+    : m_pTable(&table), m_Index(table), m_pOuter(g_pInnermostIndex) {
+    g_pInnermostIndex = this;
+}
+
+ScopedIDTableIndex::~ScopedIDTableIndex() {
+    g_pInnermostIndex = m_pOuter;
+}
+
+const IDPairIndex* ScopedIDTableIndex::Find(const std::vector<ID_MAPPING>& table) {
+    for (const ScopedIDTableIndex* scope = g_pInnermostIndex; scope != nullptr;
+         scope = scope->m_pOuter) {
+        if (scope->m_pTable == &table) {
+            return scope->m_Index.TableSize() == table.size() ? &scope->m_Index : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 int32_t CVYR::RefreshID(const std::vector<ID_MAPPING>& table, int32_t id) {
-    const ID_MAPPING* pair = FindPair(table, id);
-    return pair != nullptr ? pair->NewID : id;
+    return FindNewID(table, id).value_or(id);
 }
 
 bool CVYR::RefreshID(const std::vector<ID_MAPPING>& table, NODE_INFO& ref) {
-    const ID_MAPPING* pair = FindPair(table, static_cast<int32_t>(ref.ID));
-    if (pair == nullptr) {
+    const std::optional<int32_t> newID = FindNewID(table, static_cast<int32_t>(ref.ID));
+    if (!newID) {
         return false;
     }
-    ref.ID = static_cast<uint32_t>(pair->NewID);
+    ref.ID = static_cast<uint32_t>(*newID);
     ref.Idx = -1;
     return true;
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -17,23 +16,6 @@
 namespace vyr {
 
 namespace {
-
-// The first pair of each old ID, so that a walk over many references costs one lookup each.
-class PairIndex {
-public:
-    explicit PairIndex(const std::vector<ID_MAPPING>& table) {
-        m_NewIDs.reserve(table.size());
-        for (const ID_MAPPING& pair : table) m_NewIDs.try_emplace(pair.OldID, pair.NewID);
-    }
-    std::optional<int32_t> Find(int32_t oldID) const {
-        const auto found = m_NewIDs.find(oldID);
-        if (found == m_NewIDs.end()) return std::nullopt;
-        return found->second;
-    }
-
-private:
-    std::unordered_map<int32_t, int32_t> m_NewIDs;
-};
 
 // Calls f(shape) for every mesh of the subtrees; the walk does not enter a mesh (a leaf).
 template <class F>
@@ -78,7 +60,7 @@ bool CVYR::UpdateEntireNodeID() {
 }
 
 bool CVYR::UpdateNodeID() {
-    const PairIndex pairs(m_NodeIDMapping);
+    const IDPairIndex pairs(m_NodeIDMapping);
     if (m_bMergeLoading) {
         // The height maps this file filled and the occluders it appended; the scene's own keep
         // their references, whose IDs may well equal some of the file's.
@@ -141,7 +123,7 @@ void CVYR::UpdateGeomIDForLoadingMerge(CVYRNode* node) {
 }
 
 void CVYR::UpdateGeomIDForLoadingMerge(std::span<CVYRNode* const> nodes) {
-    const PairIndex pairs(m_GeomIDMapping);
+    const IDPairIndex pairs(m_GeomIDMapping);
     ForEachShape(nodes, [&](CVYRShape& shape) {
         shape.m_GeomID = pairs.Find(shape.m_GeomID).value_or(-1);
         shape.m_GeomPoolIdx = FindIdxFromGeomPool(shape.m_GeomID);
@@ -158,7 +140,7 @@ void CVYR::UpdateTexIDForLoadingMerge(CVYRNode* node) {
 }
 
 void CVYR::UpdateTexIDForLoadingMerge(std::span<CVYRNode* const> nodes) {
-    const PairIndex pairs(m_TexIDMapping);
+    const IDPairIndex pairs(m_TexIDMapping);
     ForEachShape(nodes, [&](CVYRShape& shape) {
         for (const MergedSlot& slot : kMergedSlots) {
             if (!(shape.*slot.inUse)) continue;
@@ -231,7 +213,9 @@ void CVYR::SimplifyID(std::vector<ID_MAPPING>& table) {
     m_IDCount = static_cast<uint32_t>(m_NodeIDMapping.back().NewID) + 1;
 
     {
-        const ScopedValue<CVYRNode*> root(m_pIDUpdateRoot, this);
+        const ScopedValue<CVYRNode*> root(m_IDUpdateRoot, this);
+        // Every reference of the scene is remapped through the one table.
+        const ScopedIDTableIndex index(m_NodeIDMapping);
         UpdateEntireNodeID();
     }
     m_GeomPool.RenumberByIndex();

@@ -316,8 +316,10 @@ bool MergeSceneGraphFile(CVYR& context, io::Reader& reader, const LoadProgress& 
             for (size_t n = first; n < target->GetChildListSize(); ++n) {
                 added.push_back(target->GetChild(n));
             }
-            const ScopedValue<CVYRNode*> updateRoot(context.m_pIDUpdateRoot, target);
+            const ScopedValue<CVYRNode*> updateRoot(context.m_IDUpdateRoot, target);
             DropForeignReferences(added, context.m_NodeIDMapping);
+            // Every reference the file brought is remapped through the one table.
+            const ScopedIDTableIndex index(context.m_NodeIDMapping);
             for (CVYRNode* node : added) node->UpdateEntireNodeID();
             context.CVYR::UpdateNodeID();
             context.UpdateGeomIDForLoadingMerge(added);
@@ -358,6 +360,25 @@ bool MergeSceneGraphFile(CVYR& context, io::Reader& reader, const LoadProgress& 
     target->ReportBoundChanged();
     return true;
 }
+
+// The host's GL state around the GL work of a load (buffers, uploads, the nodes' own objects),
+// unless a bracket of the caller already holds it: the save area is one level deep.
+class ScopedLoadGLStates {
+public:
+    explicit ScopedLoadGLStates(CVYR& context)
+        : m_Context(context), m_bSaved(!context.m_bGLStateSaved) {
+        if (m_bSaved) m_Context.SaveGLStates();
+    }
+    ~ScopedLoadGLStates() {
+        if (m_bSaved) m_Context.RestoreGLStates();
+    }
+    ScopedLoadGLStates(const ScopedLoadGLStates&) = delete;
+    ScopedLoadGLStates& operator=(const ScopedLoadGLStates&) = delete;
+
+private:
+    CVYR& m_Context;
+    bool m_bSaved;
+};
 
 bool PatchWord(io::Writer& writer, uint64_t position, uint64_t value) {
     if (value > UINT32_MAX) return writer.Fail();
@@ -487,8 +508,12 @@ bool CVYR::LoadSceneGraphFile(io::Reader& reader, bool merge, CVYRNode* parent, 
         VYR_LOG_ERR("VYR ErrMsg: CVYR->LoadSceneGraphFile => The first class type is not CVYR!");
         return false;
     }
-    if (merge) return MergeSceneGraphFile(*this, reader, progress);
+    if (merge) {
+        const ScopedLoadGLStates glStates(*this);
+        return MergeSceneGraphFile(*this, reader, progress);
+    }
     ResetStatusForNonMergeLoading();
+    const ScopedLoadGLStates glStates(*this);
 
     std::vector<std::unique_ptr<CVYRNode>> topLevel;
     bool ok = false;
@@ -637,17 +662,20 @@ bool CVYR::SaveSubSceneGraphFile(CVYRNode* node, io::Writer& writer, const std::
     if (node == nullptr) return false;
     if (node == this) return SaveSceneGraphFile(writer, iconPath, value, iconFormat);
     // The node is lent to the root for this save alone: it stays in its parent's list at its
-    // place, and the root's own children are set aside meanwhile.
+    // place, and the root's own children are set aside meanwhile. The height maps are put back
+    // afterwards, since the save drops their members outside the subtree.
+    std::vector<HMAP_UNIT> hmaps = m_HMapPool.Snapshot();
     ChildList own;
     ExchangeChildList(own);
     ChildList lent;
     lent.emplace_back(node);
     ExchangeChildList(lent);
-    const ScopeExit restore([this, &own, &lent] {
+    const ScopeExit restore([this, &own, &lent, &hmaps] {
         ExchangeChildList(lent);
         static_cast<void>(lent.front().release());  // its parent still owns it
         ExchangeChildList(own);
         m_ChildCount = static_cast<int32_t>(GetChildListSize());
+        m_HMapPool.Restore(std::move(hmaps));
     });
     return SaveSceneGraphFile(writer, iconPath, value, iconFormat);
 }

@@ -13,12 +13,6 @@
 
 namespace vyr {
 
-namespace {
-
-constexpr uint64_t kMaxSourceImageBytes = uint64_t{1} << 29;
-
-}  // namespace
-
 int32_t TexturePool::FindIdx(int32_t id) const {
     return m_Units.FindIdx(id);
 }

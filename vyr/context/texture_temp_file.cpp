@@ -14,9 +14,6 @@ namespace vyr {
 
 namespace {
 
-// Source images are compressed files; none of the decoders takes more.
-constexpr uint64_t kMaxSourceImageBytes = uint64_t{1} << 29;
-
 int64_t FileSize(std::FILE* file) {
     if (std::fseek(file, 0, SEEK_END) != 0) return -1;
     return std::ftell(file);

@@ -8,6 +8,9 @@
 
 namespace vyr {
 
+// Source images are compressed files; none of the decoders takes more.
+inline constexpr uint64_t kMaxSourceImageBytes = uint64_t{1} << 29;
+
 // The texture temporary file: the source images of the pool's textures, so that a texture can
 // be made again after the GL context is lost and written into scene files as it was stored.
 //

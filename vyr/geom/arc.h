@@ -8,7 +8,7 @@
 namespace geom {
 
 inline constexpr R ARC_STEP = PI / 16;
-inline constexpr R FULL_TURN = 6.283185307179586;
+inline constexpr R FULL_TURN = 2 * PI;
 
 // The arc from p0 to p1 with bulge b, which is not 0.
 void get_arc_spec(const V2& p0, const V2& p1, R b, V2& center, R& radius, R& a0, R& a1, bool& ccw);

@@ -5,12 +5,7 @@
 namespace geom {
 
 void M3::mul(R r[3][3], const R a[3][3], const R b[3][3]) {
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            r[i][j] = 0;
-            for (int k = 0; k < 3; ++k) r[i][j] += a[i][k] * b[k][j];
-        }
-    }
+    square_product<3>(r, a, b);
 }
 
 M3& M3::operator*=(const M3& o) {

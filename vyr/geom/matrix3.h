@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vyr/geom/scalar.h"
+#include "vyr/geom/square_matrix.h"
 #include "vyr/geom/vector2.h"
 
 namespace geom {
@@ -36,19 +37,8 @@ struct M3 {
 inline constexpr M3 M3::ZERO{0, 0, 0, 0, 0, 0, 0, 0, 0};
 inline constexpr M3 M3::ONE{1, 0, 0, 0, 1, 0, 0, 0, 1};
 
-// Function objects for the standard algorithms; they hold the matrix by pointer.
-struct PointTransform2 {
-    using argument_type = V2;
-    using result_type = V2;
-    const M3* matrix;
-    V2 operator()(const V2& p) const { return matrix->transform_point(p); }
-};
-
-struct VectorTransform2 {
-    using argument_type = V2;
-    using result_type = V2;
-    const M3* matrix;
-    V2 operator()(const V2& v) const { return matrix->transform_vector(v); }
-};
+// The function objects that the in-place transforms hand to the standard algorithm.
+using PointTransform2 = ElementTransform<M3, V2, &M3::transform_point>;
+using VectorTransform2 = ElementTransform<M3, V2, &M3::transform_vector>;
 
 }  // namespace geom

@@ -31,12 +31,7 @@ M4& M4::make_translation(const V3& v) {
 }
 
 void M4::mul(R r[4][4], const R a[4][4], const R b[4][4]) {
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            r[i][j] = 0;
-            for (int k = 0; k < 4; ++k) r[i][j] += a[i][k] * b[k][j];
-        }
-    }
+    square_product<4>(r, a, b);
 }
 
 M4& M4::operator*=(const M4& o) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vyr/geom/scalar.h"
+#include "vyr/geom/square_matrix.h"
 #include "vyr/geom/vector3.h"
 
 namespace geom {
@@ -56,19 +57,8 @@ struct M4 {
 inline constexpr M4 M4::ZERO{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 inline constexpr M4 M4::ONE{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-// Function objects for the standard algorithms; they hold the matrix by pointer.
-struct PointTransform3 {
-    using argument_type = V3;
-    using result_type = V3;
-    const M4* matrix;
-    V3 operator()(const V3& p) const { return matrix->transform_point(p); }
-};
-
-struct VectorTransform3 {
-    using argument_type = V3;
-    using result_type = V3;
-    const M4* matrix;
-    V3 operator()(const V3& v) const { return matrix->transform_vector(v); }
-};
+// The function objects that the in-place transforms hand to the standard algorithm.
+using PointTransform3 = ElementTransform<M4, V3, &M4::transform_point>;
+using VectorTransform3 = ElementTransform<M4, V3, &M4::transform_vector>;
 
 }  // namespace geom

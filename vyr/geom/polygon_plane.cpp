@@ -6,18 +6,20 @@
 namespace geom {
 namespace {
 
+// The share of the edge from p to q in area_2d_dbl: twice the signed area of the trapezoid between
+// the edge and the x axis.
+R edge_term(const V3& p, const V3& q) {
+    return (p.y + q.y) * (q.x - p.x);
+}
+
 // The sum of area_2d_dbl over the points projected across axis i.
 R projected_area(const Points& pts, int i, bool close) {
     R a = 0;
     for (size_t k = 1; k < pts.size(); ++k) {
-        const V3 p = pts[k - 1].proj(i, false);
-        const V3 q = pts[k].proj(i, false);
-        a += (p.y + q.y) * (q.x - p.x);
+        a += edge_term(pts[k - 1].proj(i, false), pts[k].proj(i, false));
     }
     if (close && pts.size() > 1) {
-        const V3 p = pts.back().proj(i, false);
-        const V3 q = pts.front().proj(i, false);
-        a += (p.y + q.y) * (q.x - p.x);
+        a += edge_term(pts.back().proj(i, false), pts.front().proj(i, false));
     }
     return a;
 }
@@ -26,9 +28,7 @@ R projected_area(const Points& pts, int i, bool close) {
 
 R area_2d_dbl(const Points& pts) {
     R a = 0;
-    for (size_t k = 1; k < pts.size(); ++k) {
-        a += (pts[k - 1].y + pts[k].y) * (pts[k].x - pts[k - 1].x);
-    }
+    for (size_t k = 1; k < pts.size(); ++k) a += edge_term(pts[k - 1], pts[k]);
     return a;
 }
 

@@ -11,8 +11,8 @@
 // decoded_image.h; the caller frees it), its width and height in pixels and its components.
 // On failure the result is 0, *pixels is null and the other outputs are not to be used.
 // A header claiming a side above kMaxImageSide or more than kMaxImagePixels pixels is refused
-// before anything is allocated. Our messages go to standard output; libpng and libjpeg print
-// their own warnings to standard error.
+// before anything is allocated. Our messages go to standard output; the warnings and errors of
+// libpng and libjpeg go to the engine's log.
 namespace vyr {
 
 // 1 grey, 3 RGB, 4 CMYK, as libjpeg converts by default. Data ending early decodes with its

@@ -4,6 +4,22 @@
 #include "vyr/math/vector_functions.h"
 
 namespace vyr {
+namespace {
+
+// The turn in the plane of axes i and j that carries axis i toward axis j.
+D3DXMATRIX* PlaneRotation(D3DXMATRIX* out, float angle, int i, int j) {
+    float s = 0.0f;
+    float c = 0.0f;
+    sincosf(angle, s, c);
+    D3DXMatrixIdentity(out);
+    out->m[i][i] = c;
+    out->m[i][j] = s;
+    out->m[j][i] = -s;
+    out->m[j][j] = c;
+    return out;
+}
+
+}  // namespace
 
 void sincosf(float angle, float& sine, float& cosine) {
     sine = static_cast<float>(std::sin(static_cast<double>(angle)));
@@ -35,39 +51,15 @@ D3DXMATRIX* D3DXMatrixScaling(D3DXMATRIX* out, float sx, float sy, float sz) {
 }
 
 D3DXMATRIX* D3DXMatrixRotationX(D3DXMATRIX* out, float angle) {
-    float s = 0.0f;
-    float c = 0.0f;
-    sincosf(angle, s, c);
-    D3DXMatrixIdentity(out);
-    out->m[1][1] = c;
-    out->m[1][2] = s;
-    out->m[2][1] = -s;
-    out->m[2][2] = c;
-    return out;
+    return PlaneRotation(out, angle, 1, 2);
 }
 
 D3DXMATRIX* D3DXMatrixRotationY(D3DXMATRIX* out, float angle) {
-    float s = 0.0f;
-    float c = 0.0f;
-    sincosf(angle, s, c);
-    D3DXMatrixIdentity(out);
-    out->m[0][0] = c;
-    out->m[0][2] = -s;
-    out->m[2][0] = s;
-    out->m[2][2] = c;
-    return out;
+    return PlaneRotation(out, angle, 2, 0);
 }
 
 D3DXMATRIX* D3DXMatrixRotationZ(D3DXMATRIX* out, float angle) {
-    float s = 0.0f;
-    float c = 0.0f;
-    sincosf(angle, s, c);
-    D3DXMatrixIdentity(out);
-    out->m[0][0] = c;
-    out->m[0][1] = s;
-    out->m[1][0] = -s;
-    out->m[1][1] = c;
-    return out;
+    return PlaneRotation(out, angle, 0, 1);
 }
 
 // Every element is evaluated in double from the normalised float axis.

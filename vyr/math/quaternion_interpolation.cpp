@@ -5,9 +5,19 @@
 #include "vyr/math/quaternion_functions.h"
 
 namespace vyr {
+namespace {
 
-// Below a sine of 0.001 the arc is too short (or a half turn too close) for the spherical weights,
-// and the linear ones serve. A dot beyond +-1 from rounding is such a case.
+// Below this sine of the angle between them the arc is too short (or a half turn too close) for
+// the spherical weights, and the linear ones serve. A dot beyond +-1 from rounding is such a case.
+constexpr float kSmallestSlerpSine = 0.001f;
+
+// The squared lengths between which a quaternion counts as a unit one. Above the band the vector
+// part is taken as it is; below it there is no logarithm.
+constexpr float kUnitLengthSqAbove = 1.0001f;
+constexpr float kUnitLengthSqBelow = 0.99999f;
+
+}  // namespace
+
 D3DXQUATERNION* D3DXQuaternionSlerp(D3DXQUATERNION* out, const D3DXQUATERNION* q1,
                                     const D3DXQUATERNION* q2, float t) {
     const float cosA = D3DXQuaternionDot(q1, q2);
@@ -16,7 +26,7 @@ D3DXQUATERNION* D3DXQuaternionSlerp(D3DXQUATERNION* out, const D3DXQUATERNION* q
     const auto sinA = static_cast<float>(std::sin(static_cast<double>(a)));
     float w1 = 1.0f - t;
     float w2 = t;
-    if (sinA > 0.001f) {
+    if (sinA > kSmallestSlerpSine) {
         w1 = static_cast<float>(std::sin(static_cast<double>((1.0f - t) * a)) / sinA);
         w2 = static_cast<float>(std::sin(static_cast<double>(t * a)) / sinA);
     }
@@ -70,9 +80,9 @@ D3DXQUATERNION* D3DXQuaternionExp(D3DXQUATERNION* out, const D3DXQUATERNION* q) 
 // taken as 0 (the limit for w = 1) rather than the NaN of 0 / 0.
 D3DXQUATERNION* D3DXQuaternionLn(D3DXQUATERNION* out, const D3DXQUATERNION* q) {
     const float n = D3DXQuaternionLengthSq(q);
-    if (n > 1.0001f) {
+    if (n > kUnitLengthSqAbove) {
         *out = D3DXQUATERNION(q->x, q->y, q->z, 0.0f);
-    } else if (n > 0.99999f) {
+    } else if (n > kUnitLengthSqBelow) {
         const float sq = q->x * q->x + q->y * q->y + q->z * q->z;
         const auto r = static_cast<float>(std::sqrt(static_cast<double>(sq)));
         if (r == 0.0f) {

@@ -33,7 +33,7 @@ CVYRNode* CVYRNode::Clone(bool withGeometry) {
     }
     CVYRNode* copy = InternalClone(withGeometry);
     if (copy != nullptr && gpVYR != nullptr) {
-        const ScopedValue<CVYRNode*> root(gpVYR->m_pIDUpdateRoot, copy);
+        const ScopedValue<CVYRNode*> root(gpVYR->m_IDUpdateRoot, copy);
         copy->UpdateEntireNodeID();
     }
     return copy;
@@ -161,7 +161,7 @@ bool CVYRNode::UpdateNodeID() {
     }
     // A light copied with the subtree is already the copy's (its own update rebuilds its
     // users); one outside it gains this node as a user through AddLight.
-    const CVYRNode* updateRoot = gpVYR->m_pIDUpdateRoot;
+    const CVYRNode* updateRoot = gpVYR->m_IDUpdateRoot;
     std::vector<NODE_INFO> lights;
     lights.swap(m_LightList);
     for (NODE_INFO& entry : lights) {

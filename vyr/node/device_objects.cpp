@@ -56,17 +56,30 @@ void CVYRNode::ReleaseGLObjects() {
 
 bool CVYRNode::DeleteDeviceObjects() {
     CVYRNode::InvalidateDeviceObjects();
+    // The context's height maps and occluders name this node only if it is this context's node:
+    // one that belongs to another context, or outlives its own, must not edit the current one's.
+    // While a file loads they are the loader's, which puts them back if the file fails.
+    CVYR* const context =
+        gpVYR != nullptr && !gpVYR->m_bLoading && gpVYR->GetNodePtrByIdx(m_RegistryIdx) == this
+            ? gpVYR
+            : nullptr;
+    if (context != nullptr && m_InsideHMapID >= 0) {
+        context->HMap_RemoveNode(this);
+    }
     for (int slot = 0; slot < kShadowSlots; ++slot) {
         m_ShadowVB[slot].Reset();
         m_ShadowIB[slot].Reset();
         m_ShadowVAO[slot].Reset();
     }
+    // The keys go with their sounds, which leave the pool they were registered with.
+    ClearKeyFrames(*this, gpVYR != nullptr ? &gpVYR->m_SoundPool : nullptr, this);
     ReleaseChildren();
     m_ChildCount = 0;
-    // The keys stay; their sounds go back to the pool they were registered with.
-    UnregisterKeySounds(*this, gpVYR != nullptr ? &gpVYR->m_SoundPool : nullptr, this);
     // The lights are not told: their entries for this node stop resolving and they drop them.
     m_LightList.clear();
+    if (context != nullptr && m_bOccluder) {
+        context->RemoveOccluder(this);
+    }
     return true;
 }
 

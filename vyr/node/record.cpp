@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vyr/context/context.h"
+#include "vyr/context/height_map_pool.h"
 #include "vyr/io/reader.h"
 #include "vyr/io/records.h"
 #include "vyr/io/writer.h"
@@ -15,8 +16,6 @@
 namespace vyr {
 
 namespace {
-
-constexpr int32_t kHMapCount = 128;
 
 // What the load in progress says about how a node's records are read.
 struct NodeLoad {
@@ -62,7 +61,7 @@ void WriteIDList(io::RecordWriter<NodeTag>& records, NodeTag tag,
 
 // A height-map ID from a file: only 0 to 127 name one, any other value means none.
 int32_t StoredHMapID(int32_t id, const NodeLoad& load) {
-    if (id < 0 || id >= kHMapCount) {
+    if (id < 0 || id >= MAX_HMAP_COUNT) {
         return -1;
     }
     return load.merge && load.sections != nullptr ? load.sections->GetNewHMapID(id) : id;

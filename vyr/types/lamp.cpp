@@ -67,10 +67,6 @@ bool CVYRLamp::GetDescendantLightList(std::vector<CVYRLight*>& out) const {
     return out.size() > before;
 }
 
-CVYRNode* CVYRLamp::Resolve(NODE_INFO& info) {
-    return VYR_GetSafeNodePtr(info);
-}
-
 CVYRLight* CVYRLamp::LightByID() const {
     if (m_pLightInfo == nullptr || gpVYR == nullptr) {
         return nullptr;
@@ -79,7 +75,8 @@ CVYRLight* CVYRLamp::LightByID() const {
 }
 
 CVYRLight* CVYRLamp::LightBySlot() const {
-    return m_pLightInfo != nullptr ? dynamic_cast<CVYRLight*>(Resolve(*m_pLightInfo)) : nullptr;
+    return m_pLightInfo != nullptr ? dynamic_cast<CVYRLight*>(VYR_GetSafeNodePtr(*m_pLightInfo))
+                                   : nullptr;
 }
 
 bool CVYRLamp::GetLight(CVYRLight** out) const {
@@ -102,7 +99,7 @@ bool CVYRLamp::SetShape(CVYRNode* shape) {
     if (shape == nullptr || gpVYR == nullptr) {
         return true;
     }
-    CVYRNode* old = m_pShapeInfo != nullptr ? Resolve(*m_pShapeInfo) : nullptr;
+    CVYRNode* old = m_pShapeInfo != nullptr ? VYR_GetSafeNodePtr(*m_pShapeInfo) : nullptr;
     if (old == shape) {
         return true;  // deleting it would leave the lamp with a destroyed shape
     }

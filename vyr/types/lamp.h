@@ -89,8 +89,6 @@ public:
     std::unique_ptr<NODE_INFO> m_pShapeInfo;  // the lamp's shape node; null for none
 
 private:
-    // By the cached slot when the node there has the ID, else by ID, refreshing the slot.
-    static CVYRNode* Resolve(NODE_INFO& info);
     // The light by ID alone; null when the reference is unset, gone or no light.
     CVYRLight* LightByID() const;
     // The light by the cached slot, then by ID.

@@ -118,7 +118,7 @@ bool CVYRLight::UpdateNodeID() {
     m_UserPos.clear();
     m_Holes = 0;
     const bool keepUnresolved = IsLoading();
-    const CVYRNode* updateRoot = gpVYR->m_pIDUpdateRoot;
+    const CVYRNode* updateRoot = gpVYR->m_IDUpdateRoot;
     for (NODE_INFO& entry : taken) {
         CVYRNode* user = VYR_GetSafeNodePtr(entry);
         if (user == nullptr) {

@@ -137,8 +137,8 @@ bool CVYRShape::GetSilhouette(std::vector<D3DXVECTOR3>& out, const D3DXVECTOR4& 
     m_SilhouetteMatrix = w;
     m_SilhouetteLight = light;
     m_bSilhouetteInWorld = inWorld;
-    // The edges are found in the mesh's vertex space. No edge finder runs yet, so the outline of
-    // a mesh that is not a flat billboard is empty.
+    // Outline edges are not computed for meshes (shadow volumes aren't drawn), so a mesh that
+    // is not a flat billboard has an empty outline, cached under the keys above like any other.
     GEOMETRY_UNIT unit;
     if (!GetGeomUnit(unit)) {
         return false;

@@ -1,5 +1,4 @@
 #include "vyr/types/water.h"
-#include "vyr/gl/colour_target.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "vyr/context/context.h"
+#include "vyr/gl/colour_target.h"
 #include "vyr/gl/state.h"
 #include "vyr/gl/vertex_format.h"
 #include "vyr/math/plane_functions.h"

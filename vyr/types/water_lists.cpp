@@ -45,12 +45,18 @@ void AddToList(std::vector<NODE_INFO>& list, int32_t& triangles, CVYRNode* node,
             return;
         }
     }
+    // A file may list a node twice: its copies go with it, and its triangles count once.
+    std::vector<NODE_INFO> replaced;
     std::erase_if(list, [&](const NODE_INFO& entry) {
+        if (std::find(replaced.begin(), replaced.end(), entry) != replaced.end()) {
+            return true;
+        }
         CVYRNode* listed = Resolve(entry);
         if (listed == nullptr || !listed->IsDescendantOf(node)) {
             return false;
         }
         triangles -= listed->GetTotalTriangles(true);
+        replaced.push_back(entry);
         return true;
     });
     list.push_back(NODE_INFO{node->GetID(), gpVYR->GetNodeIdxByID(node->GetID())});

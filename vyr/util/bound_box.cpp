@@ -26,10 +26,13 @@ D3DXVECTOR3 Normalized(const D3DXVECTOR3& v) {
 }  // namespace
 
 void VYR_SetBox(BOUNDBOX& box, D3DXVECTOR3 a, D3DXVECTOR3 b) {
+    // The axis points lie this many diagonals from the centre: just outside any corner.
+    constexpr double kAxisPointReach = 0.55;
     SetCorners(box, a, b);
     const D3DXVECTOR3 c = (box.m_Corner[0] + box.m_Corner[6]) / 2.0f;
     const D3DXVECTOR3 diagonal = box.m_Corner[0] - box.m_Corner[6];
-    const auto r = static_cast<float>(static_cast<double>(D3DXVec3Length(&diagonal)) * 0.55);
+    const auto r =
+        static_cast<float>(static_cast<double>(D3DXVec3Length(&diagonal)) * kAxisPointReach);
     box.m_AxisPoint[0] = c - D3DXVECTOR3(r, 0, 0);
     box.m_AxisPoint[1] = c + D3DXVECTOR3(r, 0, 0);
     box.m_AxisPoint[2] = c - D3DXVECTOR3(0, r, 0);

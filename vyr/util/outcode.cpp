@@ -3,20 +3,31 @@
 namespace vyr {
 namespace {
 
-// One bit for each plane that the point lies strictly beyond.
+// One bit for each plane of the view volume.
+enum OutcodeBit : uint8_t {
+    kBeyondRight = 1,
+    kBeyondLeft = 2,
+    kBeyondTop = 4,
+    kBeyondBottom = 8,
+    kBeyondFar = 16,
+    kBeyondNear = 32,
+    kAllPlanes = 63,
+};
+
+// The bits of the planes that the point lies strictly beyond: a point on a plane is inside.
 uint8_t Outcode(const D3DXVECTOR4& p) {
     uint8_t code = 0;
-    if (p.x - p.w > 0) code |= 1;
-    if (-p.x - p.w > 0) code |= 2;
-    if (p.y - p.w > 0) code |= 4;
-    if (-p.y - p.w > 0) code |= 8;
-    if (p.z - p.w > 0) code |= 16;
-    if (-p.z - p.w > 0) code |= 32;
+    if (p.x - p.w > 0) code |= kBeyondRight;
+    if (-p.x - p.w > 0) code |= kBeyondLeft;
+    if (p.y - p.w > 0) code |= kBeyondTop;
+    if (-p.y - p.w > 0) code |= kBeyondBottom;
+    if (p.z - p.w > 0) code |= kBeyondFar;
+    if (-p.z - p.w > 0) code |= kBeyondNear;
     return code;
 }
 
 ClipResult Classify(const D3DXVECTOR4* points, int count) {
-    uint8_t all = 0x3F;
+    uint8_t all = kAllPlanes;
     uint8_t any = 0;
     for (int i = 0; i < count; ++i) {
         const uint8_t code = Outcode(points[i]);

@@ -14,7 +14,11 @@ float VYR_GenGLPerspProjMat(float* m, float fovy, float aspect, float zNear, flo
 // Of a perspective matrix: the vertical field of view in radians and the aspect.
 void VYR_GetFovynAspect(const D3DXMATRIX& m, float& fovy, float& aspect);
 
-// Of a right-handed perspective matrix. A matrix with (2, 2) at 0 or -1 gives infinities.
+// Of a right-handed perspective matrix with the depth range 0 to 1: near = (3, 2) / (2, 2),
+// far = (3, 2) / ((2, 2) + 1). A matrix with (2, 2) at 0 or -1 gives infinities. For an OpenGL
+// matrix (depth -1 to 1) far is exact but near comes out as 2 near far / (near + far), about
+// twice the real near plane; VYR_InfiniteProjMat of such a matrix moves its near plane closer by
+// the fraction near / (near + far).
 void VYR_GetNearFarDistance(const D3DXMATRIX& m, float& zNear, float& zFar);
 
 // m with its far plane pushed to infinity.

@@ -431,6 +431,39 @@ TEST_F(SceneFileTest, ASubSceneIsSavedAloneAndTheNodeStaysAtItsPlace) {
     EXPECT_EQ(m_Context->GetChild(0)->GetChildListSize(), 1U);
 }
 
+// The save leaves out the members outside the subtree; the scene keeps them.
+TEST_F(SceneFileTest, ASubSceneSaveLeavesTheHeightMapsAsTheyWere) {
+    auto* part = new vyr::CVYRObj("part");    // NOLINT(cppcoreguidelines-owning-memory)
+    auto* other = new vyr::CVYRObj("other");  // NOLINT(cppcoreguidelines-owning-memory)
+    auto* third = new vyr::CVYRObj("third");  // NOLINT(cppcoreguidelines-owning-memory)
+    for (CVYRNode* node : {static_cast<CVYRNode*>(part), static_cast<CVYRNode*>(other),
+                           static_cast<CVYRNode*>(third)}) {
+        ASSERT_TRUE(m_Context->AddChild(node));
+    }
+    ASSERT_TRUE(m_Context->HMap_AddNode(0, part));
+    ASSERT_TRUE(m_Context->HMap_AddNode(0, other));
+    ASSERT_TRUE(m_Context->HMap_AddNode(1, third));
+
+    Bytes bytes;
+    vyr::io::Writer writer(bytes);
+    ASSERT_TRUE(
+        m_Context->SaveSubSceneGraphFile(part, writer, "", 0.0f, vyr::_VYR_IMG_FILE_FORMAT::None));
+    std::vector<uint32_t> first;
+    std::vector<uint32_t> second;
+    ASSERT_TRUE(m_Context->HMap_GetNodeList(0, first));
+    ASSERT_TRUE(m_Context->HMap_GetNodeList(1, second));
+    EXPECT_EQ(first, (std::vector<uint32_t>{part->GetID(), other->GetID()}));
+    EXPECT_EQ(second, (std::vector<uint32_t>{third->GetID()}));
+
+    NewContext();
+    ASSERT_TRUE(Load(bytes));
+    first.clear();
+    ASSERT_TRUE(m_Context->HMap_GetNodeList(0, first));
+    ASSERT_EQ(first.size(), 1U);
+    EXPECT_EQ(m_Context->GetNodePtrByID(first[0])->GetName(), "part");
+    EXPECT_TRUE(m_Context->HMap_IsHMapEmpty(1));
+}
+
 // Records what the loader hands to the pools.
 class RecordingSections : public vyr::SceneSections {
 public:

@@ -101,7 +101,7 @@ TEST_F(CloneTest, ReferencesInsideTheCopyNameTheCopiesAndOutsideStay) {
     ASSERT_EQ(litCopy->m_ReflectList.size(), 2U);
     EXPECT_EQ(litCopy->m_ReflectList[0].ID, mirroredCopy->GetID());
     EXPECT_EQ(litCopy->m_ReflectList[1].ID, outside->GetID());
-    EXPECT_EQ(Context().m_pIDUpdateRoot, nullptr);
+    EXPECT_EQ(Context().m_IDUpdateRoot, nullptr);
 }
 
 TEST_F(CloneTest, ACopyJoinsItsSourcesHeightMap) {

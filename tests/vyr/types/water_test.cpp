@@ -266,6 +266,20 @@ TEST_F(WaterListTest, ANodeReplacesItsListedChildAndListedOrCoveredNodesAreRefus
     water.RemoveAllAboveWaterObj();
     EXPECT_TRUE(water.m_AboveWaterObjs.empty());
     EXPECT_EQ(water.m_ReflectTriCount, 0);
+
+    // A file that lists the square twice: the group replaces both entries, and the counter
+    // loses the square's two triangles once.
+    ASSERT_TRUE(LoadLocal(
+        water, ListBytes()
+                   .Record(7, std::array<uint32_t, 3>{2, m_Child->GetID(), m_Child->GetID()})
+                   .End()
+                   .Bytes()));
+    ASSERT_EQ(water.m_AboveWaterObjs.size(), 2U);
+    water.m_ReflectTriCount = 2;
+    water.AddAboveWaterObj(m_Group);
+    ASSERT_EQ(water.m_AboveWaterObjs.size(), 1U);
+    EXPECT_EQ(water.m_AboveWaterObjs[0].ID, m_Group->GetID());
+    EXPECT_EQ(water.m_ReflectTriCount, 2);
 }
 
 TEST_F(WaterListTest, TheIDListsDropDeadEntriesAndACloneIsRemappedInsideItsSubtree) {

@@ -64,6 +64,25 @@ TEST(Projection, NearAndFarOfARightHandedPerspective) {
     EXPECT_GT(DepthOf(infinite, -1e6f), 0.999f);
 }
 
+// The formula is the right-handed one with depth 0 to 1; an OpenGL matrix, as the viewer hands
+// the context, reads a near distance of 2 n f / (n + f), and its infinite form keeps the near
+// plane close to the real one.
+TEST(Projection, NearAndFarOfAnOpenGLPerspective) {
+    float elements[16];
+    VYR_GenGLPerspProjMat(elements, 45, 1.5f, 1, 100);
+    D3DXMATRIX proj;
+    std::memcpy(proj.m, elements, sizeof elements);
+    float zNear = 0;
+    float zFar = 0;
+    VYR_GetNearFarDistance(proj, zNear, zFar);
+    EXPECT_NEAR(zNear, 2.0f * 100 / 101, 1e-5f);
+    EXPECT_NEAR(zFar, 100, 1e-3f);
+
+    const D3DXMATRIX infinite = VYR_InfiniteProjMat(proj);
+    EXPECT_NEAR(DepthOf(infinite, -100.0f / 101), -1, 1e-5f);
+    EXPECT_GT(DepthOf(infinite, -1e6f), 0.999f);
+}
+
 // Normalised device z of a view-space point under a clip-plane projection.
 float ClipDepth(const D3DXMATRIX& proj, D3DXVECTOR3 p) {
     const D3DXVECTOR4 in(p.x, p.y, p.z, 1.0f);
