@@ -55,6 +55,7 @@ void AppDelegate::applicationEnteringForeground() {
 void AppDelegate::applicationNeedReloadData() {
     vyr::VYR_LOG("application need reload data");
     HelloWorld* layer = FindMainLayer();
+    vyr::VYR_LOG("check 1");
     if (layer == nullptr) return;
     vyr::VYR_LOG("m_QRCodefn = %s", layer->QRHandOver().LastText().c_str());
     // The lost context took the scene's programs, buffers and textures with it.

@@ -13,12 +13,6 @@
 #include "vyr/util/file_name.h"
 #include "vyr/util/log.h"
 
-namespace {
-
-constexpr double kFrameScale = 1.1;
-
-}  // namespace
-
 std::unique_ptr<FileDlg> FileDlg::Create(platform::Node* owner, vyr::CVYR* context) {
     auto dialog = std::make_unique<FileDlg>(owner, context);
     if (!dialog->Init()) return nullptr;
@@ -70,14 +64,7 @@ bool FileDlg::Init() {
     }
     container->addChild(std::move(menu));
 
-    if (auto frame = platform::Sprite::create("icon_frame.png")) {
-        const platform::Size s = frame->getContentSize();
-        if (s.width > 0.0f && s.height > 0.0f) {
-            const double g = GridScale(v);
-            frame->setScaleX(static_cast<float>(kFrameScale * kCellWidth * g / s.width));
-            frame->setScaleY(static_cast<float>(kFrameScale * kCellHeight * g / s.height));
-        }
-        frame->setVisible(false);
+    if (auto frame = MakeSelectionFrame(v)) {
         if (!m_ItemPos.empty()) frame->setPosition(m_ItemPos.front());
         m_pIconFrame = container->addChild(std::move(frame));
     }

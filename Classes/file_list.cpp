@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -24,7 +25,6 @@ namespace {
 constexpr float kNameFontSize = 24.0f;
 constexpr float kLongNameFontSize = 18.0f;
 constexpr size_t kLongName = 15;  // characters
-constexpr double kFrameScale = 1.1;
 constexpr float kBarGap = 10.0f;  // points between the items of the top bar
 
 void SetButton(platform::ImageButton* button, bool on) {
@@ -56,12 +56,7 @@ void HelloWorld::OnBtnFile(platform::Node* /*sender*/) {
     if (m_pPageLabel != nullptr) m_pPageLabel->setVisible(true);
     LayOutListBar();
     UpdatePageButtons();
-    for (platform::Node* node : std::initializer_list<platform::Node*>{
-             m_pInfoItem, m_pFileItem, m_pCloseItem, m_pFileLabel, m_pQRScanItem}) {
-        if (node != nullptr) node->setVisible(false);
-    }
-    m_pVYRView->setVisible(false);
-    m_pVYRView->Enable(false);
+    ShowMainPage(false);
 }
 
 // Back, Load, Delete and the page label along the top. Where the usual places make them meet (a
@@ -112,14 +107,7 @@ void HelloWorld::OnBtnFileBack(platform::Node* /*sender*/) {
     }
     SetButton(m_pForwardItem, false);
     SetButton(m_pBackwardItem, false);
-    for (platform::Node* node : std::initializer_list<platform::Node*>{
-             m_pInfoItem, m_pFileItem, m_pCloseItem, m_pFileLabel, m_pQRScanItem}) {
-        if (node != nullptr) node->setVisible(true);
-    }
-    if (m_pVYRView != nullptr) {
-        m_pVYRView->setVisible(true);
-        m_pVYRView->Enable(true);
-    }
+    ShowMainPage(true);
 }
 
 std::unique_ptr<MyScrollView> HelloWorld::CreateFileList() {
@@ -168,16 +156,7 @@ std::unique_ptr<MyScrollView> HelloWorld::CreateFileList() {
         m_NameLabels.push_back(container->addChild(std::move(label)));
     }
     m_pIconFrame = nullptr;
-    if (auto frame = platform::Sprite::create("icon_frame.png")) {
-        const platform::Size s = frame->getContentSize();
-        if (s.width > 0.0f && s.height > 0.0f) {
-            const double g = GridScale(v);
-            frame->setScaleX(static_cast<float>(kFrameScale * kCellWidth * g / s.width));
-            frame->setScaleY(static_cast<float>(kFrameScale * kCellHeight * g / s.height));
-        }
-        frame->setVisible(false);
-        m_pIconFrame = container->addChild(std::move(frame));
-    }
+    if (auto frame = MakeSelectionFrame(v)) m_pIconFrame = container->addChild(std::move(frame));
 
     auto list = MyScrollView::create(
         v, std::move(container), [this](platform::Node* sender) { OnScrollViewCallback(sender); });
@@ -201,14 +180,10 @@ void HelloWorld::OnTouchesBegan(const platform::Touches& touches) {
 
 void HelloWorld::OnTouchesEnded(const platform::Touches& touches) {
     for (const platform::Touch* touch : touches) {
+        // Points of the design, against the threshold that the layer's creation set.
         const platform::Vec2 at = touch->getLocation();
-        // Points of the design, compared with a threshold in window pixels as the view's is.
-        const float scale = platform::Director::current() != nullptr &&
-                                    platform::Director::current()->getGlView() != nullptr
-                                ? platform::Director::current()->getGlView()->getScale()
-                                : 1.0f;
-        const float dx = (at.x - m_TouchBeganPos.x) * scale;
-        const float dy = (at.y - m_TouchBeganPos.y) * scale;
+        const float dx = at.x - m_TouchBeganPos.x;
+        const float dy = at.y - m_TouchBeganPos.y;
         const auto threshold = static_cast<float>(m_nTapThreshold);
         if (!(std::abs(dx) < threshold && std::abs(dy) < threshold)) continue;
         if (!m_bFileListShown || m_pFileListView == nullptr) continue;

@@ -20,6 +20,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/texture.h"
 #include "vyr/io/file.h"
 #include "vyr/util/file_name.h"
 #include "vyr/util/log.h"
@@ -38,6 +39,16 @@ constexpr int kSplashZOrder = 100;
 constexpr int kUrlMenuZOrder = 10;
 constexpr float kLabelFontSize = 36.0f;
 constexpr float kPageFontSize = 48.0f;
+constexpr float kPageLabelX = 0.85f;  // of the visible width
+constexpr float kMessageScale = 2.0f;
+constexpr float kEdgeGap = 10.0f;  // points between a button and the screen's edge or the next
+constexpr float kListButtonScale = 0.7f;  // Load and Delete
+constexpr float kFileButtonScale = 0.8f;
+constexpr float kBackButtonScale = 0.75f;
+constexpr float kMinRowScale = 0.1f;  // the top row shrinks no further on a narrow screen
+// The tap threshold: 5 at the design's width, in proportion to the frame's.
+constexpr float kDesignWidth = 1024.0f;
+constexpr float kTapThresholdAtDesignWidth = 5.0f;
 
 void UiLog(const std::string& text) {
     platform::Log(platform::LogPriority::Debug, kLogTag, text);
@@ -102,9 +113,6 @@ platform::ImageButton* HelloWorld::AddButton(const std::string& normal, const st
 bool HelloWorld::init() {
     platform::Director* director = platform::Director::current();
     if (director == nullptr || director->getGlView() == nullptr) return false;
-    const platform::Size v = director->getVisibleSize();
-    const platform::Vec2 o = director->getVisibleOrigin();
-    const float top = o.y + v.height;
 
     m_StoragePath = GetExtStoragePath();
     platform::Settings& settings = platform::GetSettings();
@@ -126,6 +134,39 @@ bool HelloWorld::init() {
 
     const std::string lang = LanguageSuffix();
     vyr::VYR_LOG("langExt = %s\n", lang.c_str());
+    CreateMainButtons(lang);
+    CreateLabels();
+    CreatePageButtons();
+    CreateMessageLine();
+
+    addTouchesListener({[this](const platform::Touches& t) { OnTouchesBegan(t); },
+                        {},
+                        [this](const platform::Touches& t) { OnTouchesEnded(t); },
+                        {}});
+    m_nTapThreshold = static_cast<int>(frame.width / kDesignWidth * kTapThresholdAtDesignWidth);
+    addKeyListener({[this](platform::KeyCode key) { OnKeyPressed(key); },
+                    [this](platform::KeyCode key) { OnKeyReleased(key); }});
+
+    for (platform::Node* hidden : std::initializer_list<platform::Node*>{
+             m_pMsgLabel, m_pLoadItem, m_pDeleteItem, m_pCloseItem, m_pFileLabel, m_pVYRView,
+             m_pInfoItem, m_pQRScanItem, m_pFileItem}) {
+        SetShown(hidden, false);
+    }
+    ShowSplash();
+    return true;
+}
+
+// Close, Info, QR scan, URL, Load, Delete, File and Back, each in a menu of its own.
+void HelloWorld::CreateMainButtons(const std::string& lang) {
+    const platform::Director* director = platform::Director::current();
+    const platform::Size v = director->getVisibleSize();
+    const platform::Vec2 o = director->getVisibleOrigin();
+    const float top = o.y + v.height;
+    // Scales the button and gives its unscaled size; nothing without a button.
+    const auto scaled = [](platform::ImageButton* button, float scale) {
+        if (button != nullptr) button->setScale(scale);
+        return button != nullptr ? button->getContentSize() : platform::Size{};
+    };
 
     m_pCloseItem =
         AddButton("Btn_Close_U.png", "Btn_Close_D.png", "", &HelloWorld::menuCloseCallback);
@@ -135,48 +176,53 @@ bool HelloWorld::init() {
     m_pUrlItem =
         AddButton("Btn_Url_U.png", "Btn_Url_D.png", "", &HelloWorld::OnBtnURL, kUrlMenuZOrder);
     SetShown(m_pUrlItem, false);
-    const auto scaled = [](platform::ImageButton* button, float scale) {
-        if (button != nullptr) button->setScale(scale);
-        return button != nullptr ? button->getContentSize() : platform::Size{};
-    };
+
     m_pLoadItem = AddButton("Btn_Load_U" + lang, "Btn_Load_D" + lang, "Btn_Load_D" + lang,
                             &HelloWorld::OnBtnLoad);
     if (m_pLoadItem != nullptr) {
-        const platform::Size s = scaled(m_pLoadItem, 0.7f);
+        const platform::Size s = scaled(m_pLoadItem, kListButtonScale);
         m_pLoadItem->setPosition({o.x + v.width / 2.0f - s.width / 3.0f, top - s.height / 2.0f});
         m_pLoadItem->setEnabled(false);
     }
     m_pDeleteItem = AddButton("Btn_Delete_U" + lang, "Btn_Delete_D" + lang, "Btn_Delete_D" + lang,
                               &HelloWorld::OnBtnDelete);
     if (m_pDeleteItem != nullptr) {
-        const platform::Size s = scaled(m_pDeleteItem, 0.7f);
+        const platform::Size s = scaled(m_pDeleteItem, kListButtonScale);
         m_pDeleteItem->setPosition(
-            {o.x + v.width / 2.0f + s.width / 2.0f - 10.0f, top - s.height / 2.0f});
+            {o.x + v.width / 2.0f + s.width / 2.0f - kEdgeGap, top - s.height / 2.0f});
         m_pDeleteItem->setEnabled(false);
     }
     m_pFileItem = AddButton("Btn_File_U.png", "Btn_File_D.png", "", &HelloWorld::OnBtnFile);
     if (m_pFileItem != nullptr) {
-        const platform::Size s = scaled(m_pFileItem, 0.8f);
-        m_pFileItem->setPosition(
-            {o.x + 0.8f * s.width / 2.0f + 10.0f, top - (0.8f * s.height / 2.0f + 10.0f)});
+        const platform::Size s = scaled(m_pFileItem, kFileButtonScale);
+        m_pFileItem->setPosition({o.x + kFileButtonScale * s.width / 2.0f + kEdgeGap,
+                                  top - (kFileButtonScale * s.height / 2.0f + kEdgeGap)});
     }
     LayOutTopRow(1.0f);
     // A narrow screen: the row shrinks until it clears the File button.
     if (m_pQRScanItem != nullptr && m_pFileItem != nullptr) {
-        const float fileRight = m_pFileItem->getBoundingBox().maxX() + 10.0f;
+        const float fileRight = m_pFileItem->getBoundingBox().maxX() + kEdgeGap;
         const float rowLeft = m_pQRScanItem->getBoundingBox().minX();
         if (rowLeft < fileRight) {
-            const float rowWidth = o.x + v.width - rowLeft - 30.0f;  // three gaps of 10
-            LayOutTopRow(std::max(0.1f, (o.x + v.width - fileRight - 30.0f) / rowWidth));
+            const float gaps = 3.0f * kEdgeGap;  // between the row's four places
+            const float rowWidth = o.x + v.width - rowLeft - gaps;
+            LayOutTopRow(std::max(kMinRowScale, (o.x + v.width - fileRight - gaps) / rowWidth));
         }
     }
     m_pBackItem = AddButton("Btn_Back.png", "Btn_Back.png", "", &HelloWorld::OnBtnFileBack);
     if (m_pBackItem != nullptr) {
-        const platform::Size s = scaled(m_pBackItem, 0.75f);
-        m_pBackItem->setPosition({o.x + s.width / 2.0f + 10.0f, top - (s.height / 2.0f + 10.0f)});
+        const platform::Size s = scaled(m_pBackItem, kBackButtonScale);
+        m_pBackItem->setPosition(
+            {o.x + s.width / 2.0f + kEdgeGap, top - (s.height / 2.0f + kEdgeGap)});
         m_pBackItem->setVisible(false);
     }
+}
 
+// The file label under the top row and the page label of the file list.
+void HelloWorld::CreateLabels() {
+    const platform::Director* director = platform::Director::current();
+    const platform::Size v = director->getVisibleSize();
+    const platform::Vec2 o = director->getVisibleOrigin();
     auto fileLabel = platform::Label::createWithSystemFont(
         m_pVYRView != nullptr ? m_pVYRView->GetLoadFileName() : "", "Arial", kLabelFontSize, {},
         platform::TextAlign::Center, platform::TextVerticalAlign::Top);
@@ -187,52 +233,57 @@ bool HelloWorld::init() {
                                                            platform::TextAlign::Center,
                                                            platform::TextVerticalAlign::Top);
     pageLabel->setAnchorPoint({0.5f, 0.5f});
-    pageLabel->setPosition({o.x + 0.85f * v.width, top - pageLabel->getContentSize().height});
+    pageLabel->setPosition(
+        {o.x + kPageLabelX * v.width, o.y + v.height - pageLabel->getContentSize().height});
     pageLabel->setVisible(false);
     m_pPageLabel = addChild(std::move(pageLabel), 1);
+}
 
+// Forward and Backward at the middle of the right and left edges, hidden and disabled.
+void HelloWorld::CreatePageButtons() {
+    const platform::Director* director = platform::Director::current();
+    const platform::Size v = director->getVisibleSize();
+    const platform::Vec2 o = director->getVisibleOrigin();
     m_pForwardItem = AddButton("Btn_Forward_U.png", "Btn_Forward_D.png", "Btn_Forward_D.png",
                                &HelloWorld::OnBtnForward);
     if (m_pForwardItem != nullptr) {
         const platform::Size s = m_pForwardItem->getContentSize();
         m_pForwardItem->setPosition(
-            {o.x + v.width - s.width / 2.0f - 10.0f, o.y + v.height / 2.0f - s.height / 2.0f});
+            {o.x + v.width - s.width / 2.0f - kEdgeGap, o.y + v.height / 2.0f - s.height / 2.0f});
     }
     m_pBackwardItem = AddButton("Btn_Backward_U.png", "Btn_Backward_D.png", "Btn_Backward_D.png",
                                 &HelloWorld::OnBtnBackward);
     if (m_pBackwardItem != nullptr) {
         const platform::Size s = m_pBackwardItem->getContentSize();
         m_pBackwardItem->setPosition(
-            {o.x + s.width / 2.0f + 10.0f, o.y + v.height / 2.0f - s.height / 2.0f});
+            {o.x + s.width / 2.0f + kEdgeGap, o.y + v.height / 2.0f - s.height / 2.0f});
     }
     for (platform::ImageButton* pager : {m_pForwardItem, m_pBackwardItem}) {
         if (pager == nullptr) continue;
         pager->setEnabled(false);
         pager->setVisible(false);
     }
+}
 
+// The message line at the visible centre.
+void HelloWorld::CreateMessageLine() {
+    const platform::Director* director = platform::Director::current();
+    const platform::Size v = director->getVisibleSize();
+    const platform::Vec2 o = director->getVisibleOrigin();
     if (auto message = platform::Label::createWithBitmapFont("fonts/arial16.fnt", "Message",
                                                              platform::TextAlign::Center)) {
         message->setAnchorPoint({0.5f, 0.5f});
-        message->setScale(2.0f);
+        message->setScale(kMessageScale);
         message->setPosition({o.x + v.width / 2.0f, o.y + v.height / 2.0f});
         m_pMsgLabel = addChild(std::move(message), 1);
     }
+}
 
-    addTouchesListener({[this](const platform::Touches& t) { OnTouchesBegan(t); },
-                        {},
-                        [this](const platform::Touches& t) { OnTouchesEnded(t); },
-                        {}});
-    m_nTapThreshold = static_cast<int>(frame.width / 1024.0f * 5.0f);
-    addKeyListener({[this](platform::KeyCode key) { OnKeyPressed(key); },
-                    [this](platform::KeyCode key) { OnKeyReleased(key); }});
-
-    for (platform::Node* hidden : std::initializer_list<platform::Node*>{
-             m_pMsgLabel, m_pLoadItem, m_pDeleteItem, m_pCloseItem, m_pFileLabel, m_pVYRView,
-             m_pInfoItem, m_pQRScanItem, m_pFileItem}) {
-        SetShown(hidden, false);
-    }
-
+// The title picture over everything, filling the visible area, until StopSplashImg.
+void HelloWorld::ShowSplash() {
+    const platform::Director* director = platform::Director::current();
+    const platform::Size v = director->getVisibleSize();
+    const platform::Vec2 o = director->getVisibleOrigin();
     if (auto splash = platform::Sprite::create("OV_title.png")) {
         const platform::Size s = splash->getContentSize();
         splash->setPosition({o.x + v.width / 2.0f, o.y + v.height / 2.0f});
@@ -243,7 +294,6 @@ bool HelloWorld::init() {
     }
     runAction(platform::makeSequence(platform::makeDelay(kSplashSeconds),
                                      platform::makeCall([this] { StopSplashImg(this); })));
-    return true;
 }
 
 // Close, Info, QR scan and the hidden URL button from the right edge, 10 points apart.
@@ -260,9 +310,9 @@ void HelloWorld::LayOutTopRow(float scale) {
         button->setScale(scale);
         const platform::Size s = button->getContentSize();
         const float w = s.width * scale;
-        if (first) y = top - (s.height * scale / 2.0f + 10.0f);
+        if (first) y = top - (s.height * scale / 2.0f + kEdgeGap);
         first = false;
-        x -= w / 2.0f + 10.0f;
+        x -= w / 2.0f + kEdgeGap;
         button->setPosition({x, y});
         x -= w / 2.0f;
     }
@@ -412,7 +462,13 @@ bool HelloWorld::ShowQRCodeImg() {
     // The picture is read from the file's bytes alone: one that holds fewer shows nothing.
     constexpr auto kPixels = static_cast<size_t>(kSide) * kSide;
     if (size < kPixels) return false;
-    auto sprite = platform::Sprite::createWithPixels({bytes->data(), kPixels}, kSide, kSide, 1);
+    std::optional<platform::Picture> picture =
+        platform::pictureFromPixels({bytes->data(), kPixels}, kSide, kSide, 1);
+    std::shared_ptr<platform::Texture> texture =
+        picture ? platform::Texture::fromPicture(std::move(*picture)) : nullptr;
+    vyr::VYR_LOG("rtn = %d texture size w = %d, h=%d", texture ? 1 : 0,
+                 texture ? texture->pixelWidth() : 0, texture ? texture->pixelHeight() : 0);
+    auto sprite = texture ? platform::Sprite::createWithTexture(std::move(texture)) : nullptr;
     if (!sprite) return false;
     vyr::VYR_LOG("sprite size w = %.0f, h=%.0f",
                  static_cast<double>(sprite->getContentSize().width),

@@ -123,8 +123,16 @@ private:
     platform::ImageButton* AddButton(const std::string& normal, const std::string& pressed,
                                      const std::string& disabled,
                                      void (HelloWorld::*handler)(platform::Node*), int zOrder = 1);
+    // The layer's creation, step by step.
+    void CreateMainButtons(const std::string& lang);
+    void CreateLabels();
+    void CreatePageButtons();
+    void CreateMessageLine();
+    void ShowSplash();
     void LayOutTopRow(float scale);
     void LayOutListBar();
+    // Info, File, Close, QR scan, the file label and the view, which is enabled with them: what
+    // the file list and the help box take the place of.
     void ShowMainPage(bool show);
     void SetFileLabel(const std::string& text);
     void UpdatePageButtons();

@@ -76,14 +76,7 @@ void HelloWorld::OnBtnInfo(platform::Node* /*sender*/) {
     std::unique_ptr<platform::Node> box = CreateMsgBox();
     box->setPosition({o.x + v.width / 2.0f, o.y + v.height / 2.0f});
     m_pMsgBox = addChild(std::move(box), 0);
-    for (platform::Node* node : std::initializer_list<platform::Node*>{
-             m_pInfoItem, m_pFileItem, m_pCloseItem, m_pFileLabel, m_pQRScanItem}) {
-        if (node != nullptr) node->setVisible(false);
-    }
-    if (m_pVYRView != nullptr) {
-        m_pVYRView->setVisible(false);
-        m_pVYRView->Enable(false);
-    }
+    ShowMainPage(false);
 }
 
 std::unique_ptr<platform::Node> HelloWorld::CreateMsgBox() {
@@ -137,12 +130,5 @@ void HelloWorld::OnBtnMsgBoxDone(platform::Node* /*sender*/) {
         removeChild(m_pMsgBox);
         m_pMsgBox = nullptr;
     }
-    for (platform::Node* node : std::initializer_list<platform::Node*>{
-             m_pInfoItem, m_pFileItem, m_pCloseItem, m_pFileLabel, m_pQRScanItem}) {
-        if (node != nullptr) node->setVisible(true);
-    }
-    if (m_pVYRView != nullptr) {
-        m_pVYRView->setVisible(true);
-        m_pVYRView->Enable(true);
-    }
+    ShowMainPage(true);
 }

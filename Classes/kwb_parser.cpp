@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "vyr/context/context.h"
 #include "vyr/io/reader.h"
 
 using vyr::io::Reader;
@@ -49,6 +50,11 @@ constexpr float kViewBOffset = 1.57f;
 // Bytes that a token head takes: a group of solid faces needs at least three.
 constexpr size_t kHeadSize = 8;
 
+// A token's size is the byte length of its payload, so a string counts its length word too.
+uint64_t StringSize(const std::string& text) {
+    return sizeof(uint32_t) + uint64_t{text.size()};
+}
+
 }  // namespace
 
 enum class CKWBParser::Field : uint8_t {
@@ -56,8 +62,7 @@ enum class CKWBParser::Field : uint8_t {
     Uint32x5,        // five uint32, not compared with the size
     Bytes24,         // a 24-byte item
     Byte,            // 1 byte
-    String,          // counted by its length alone
-    LongString,      // counted with its 4-byte length word
+    String,          // its 4-byte length, then the characters
     Uint32List,      // uint32 n, then n uint32
     Uint32PairList,  // uint32 n, then 2n uint32
     PointList,       // uint32 n, then n V3
@@ -70,6 +75,14 @@ enum class CKWBParser::Field : uint8_t {
     TouringAnchor,  // one anchor of a touring record
     VersionValue,   // a kept value of the version record, by the token's id
 };
+
+CKWBParser::CKWBParser(vyr::CVYR* context)
+    : CKWBParser(context, [context](std::FILE* file, const std::string& /*path*/) {
+          // The header is taken from the open file, so that it is the one that is loaded.
+          vyr::VYR_FILE_INFO info;
+          return context != nullptr && context->GetFileInfo(file, info, nullptr) &&
+                 context->LoadSceneGraphFile(file, false, nullptr, false, true);
+      }) {}
 
 CKWBParser::CKWBParser(vyr::CVYR* context, SceneGraphLoader loadSceneGraph)
     : m_pVYR(context), m_LoadSceneGraph(std::move(loadSceneGraph)) {}
@@ -276,10 +289,7 @@ void CKWBParser::ReadField(Reader& reader, const TokenField& field, const TokenH
             if (reader.Skip(1)) CheckSize(1, head);
             return;
         case Field::String:
-            if (READ_STRING(reader, text)) CheckSize(text.size(), head);
-            return;
-        case Field::LongString:
-            if (READ_STRING(reader, text)) CheckSize(sizeof(uint32_t) + text.size(), head);
+            if (READ_STRING(reader, text)) CheckSize(StringSize(text), head);
             return;
         case Field::Uint32List:
             if (reader.ReadCount(count, sizeof(uint32_t)) &&
@@ -324,11 +334,10 @@ void CKWBParser::ReadField(Reader& reader, const TokenField& field, const TokenH
 
 void CKWBParser::load_entity_150(Reader& reader) {
     static constexpr TokenField kFields[] = {
-        {1, Field::String},      {2, Field::Uint32},      {3, Field::String},
-        {4, Field::Uint32},      {5, Field::String},      {6, Field::Uint32},
-        {7, Field::Uint32},      {8, Field::Uint32},      {10, Field::LongString},
-        {11, Field::LongString}, {12, Field::LongString}, {13, Field::LongString},
-        {14, Field::Uint32},     {15, Field::LongString},
+        {1, Field::String},  {2, Field::Uint32},  {3, Field::String},  {4, Field::Uint32},
+        {5, Field::String},  {6, Field::Uint32},  {7, Field::Uint32},  {8, Field::Uint32},
+        {10, Field::String}, {11, Field::String}, {12, Field::String}, {13, Field::String},
+        {14, Field::Uint32}, {15, Field::String},
     };
     ReadTokenList(reader, kFields);
 }
@@ -470,7 +479,7 @@ void CKWBParser::load_anchor_entry(Reader& reader, const TokenHead& head) {
     reader.Read(anchor.Values[0]);
     reader.Read(anchor.Position);
     if (!READ_STRING(reader, anchor.Name)) return;
-    CheckSize(24 + uint64_t{anchor.Name.size()}, head);
+    CheckSize(sizeof anchor.Values + sizeof anchor.Position + StringSize(anchor.Name), head);
 }
 
 void CKWBParser::load_touring(Reader& reader) {
@@ -499,6 +508,9 @@ void CKWBParser::load_touring_anchor(Reader& reader, const TokenHead& head) {
     if (reader.Failed()) return;
     // The tour starts at its first anchor.
     if (m_TouringAnchors.empty()) anchor.d = 0.0f;
-    CheckSize(24 + uint64_t{name.size()} + 12 + extra + (hasD ? 4 : 0), head);
+    // b, c, a and the position; the name; the two words, n and its bytes; d.
+    CheckSize(6 * sizeof(float) + StringSize(name) + 3 * sizeof(uint32_t) + extra +
+                  (hasD ? sizeof anchor.d : 0),
+              head);
     m_TouringAnchors.push_back(anchor);
 }

@@ -57,7 +57,10 @@ public:
     using AnchorCallback = void (*)(void* context, float a, float b, float c,
                                     vyr::D3DXVECTOR3 position, float d);
 
-    // The context is kept, not owned. Without a loader no document loads.
+    // The context is kept, not owned; documents load their scene graph into it. Without a
+    // context no document loads.
+    explicit CKWBParser(vyr::CVYR* context);
+    // Reads the scene graph with loadSceneGraph instead. Without a loader no document loads.
     CKWBParser(vyr::CVYR* context, SceneGraphLoader loadSceneGraph);
 
     // Opens the document and loads its scene graph. True with the file left open in `file`, at

@@ -8,6 +8,7 @@
 #include <span>
 #include <system_error>
 
+#include "platform/ui/sprite.h"
 #include "platform/ui/texture.h"
 #include "vyr/context/context.h"
 #include "vyr/image/decoders.h"
@@ -26,6 +27,7 @@ constexpr float kRowStep = 210.0f;
 constexpr float kGridWidth = 860.0f;  // four cells and three gaps
 constexpr float kFirstRowBelowTop = 200.0f;
 constexpr float kLabelBelowIcon = 100.0f;
+constexpr double kFrameScale = 1.1;  // of a cell
 
 struct FreeDeleter {
     void operator()(uint8_t* pixels) const { std::free(pixels); }
@@ -139,4 +141,18 @@ int GridPages(size_t entries) {
 float IconScale(platform::Size picture) {
     if (picture.width <= 0.0f || picture.height <= 0.0f) return 1.0f;
     return std::min(kCellWidth / picture.width, kCellHeight / picture.height);
+}
+
+std::unique_ptr<platform::Sprite> MakeSelectionFrame(platform::Size view) {
+    auto frame = platform::Sprite::create("icon_frame.png");
+    if (!frame) return nullptr;
+    const platform::Size s = frame->getContentSize();
+    if (s.width > 0.0f && s.height > 0.0f) {
+        // 220 / w and 171.6 / h for a grid at full size, worked out in double precision.
+        const double g = GridScale(view);
+        frame->setScaleX(static_cast<float>(kFrameScale * kCellWidth * g / s.width));
+        frame->setScaleY(static_cast<float>(kFrameScale * kCellHeight * g / s.height));
+    }
+    frame->setVisible(false);
+    return frame;
 }

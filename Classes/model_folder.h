@@ -10,8 +10,9 @@
 #include "platform/ui/geometry.h"
 
 namespace platform {
+class Sprite;
 class Texture;
-}
+}  // namespace platform
 namespace vyr {
 class CVYR;
 }
@@ -54,3 +55,6 @@ float GridScale(platform::Size view);
 int GridPages(size_t entries);
 // The uniform scale that fits a picture into a cell.
 float IconScale(platform::Size picture);
+// The selection frame "icon_frame.png", hidden, 1.1 times a cell of the grid; null without the
+// picture.
+std::unique_ptr<platform::Sprite> MakeSelectionFrame(platform::Size view);

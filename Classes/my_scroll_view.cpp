@@ -69,17 +69,29 @@ void MyScrollView::UpdateOutsideInfo(float x) {
     if (m_PageCallback) m_PageCallback(this);
 }
 
+// The vertical step sees what the horizontal one made of r.
 int MyScrollView::round25(float x) const {
     int r = static_cast<int>(std::roundf(x));
-    const auto rf = static_cast<float>(r);
+    const auto above = [&r, x] {
+        return static_cast<float>(r) > x && static_cast<float>(r) - x > kRoundSlack;
+    };
+    const auto below = [&r, x] {
+        return static_cast<float>(r) < x && x - static_cast<float>(r) > kRoundSlack;
+    };
     const Direction direction = getDirection();
     if (direction != Direction::Vertical) {
-        if (m_bForward && rf > x && rf - x > kRoundSlack) --r;
-        if (!m_bForward && rf < x && x - rf > kRoundSlack) ++r;
+        if (m_bForward) {
+            if (above()) --r;
+        } else if (below()) {
+            ++r;
+        }
     }
     if (direction != Direction::Horizontal) {
-        if (m_bForward && rf < x && x - rf > kRoundSlack) ++r;
-        if (!m_bForward && rf > x && rf - x > kRoundSlack) --r;
+        if (m_bForward) {
+            if (below()) ++r;
+        } else if (above()) {
+            --r;
+        }
     }
     return r;
 }

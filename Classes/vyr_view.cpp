@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "Classes/hello_world.h"
-#include "Classes/vyr_view_engine.h"
 #include "platform/services/activity.h"
 #include "platform/services/assets.h"
 #include "platform/ui/director.h"
@@ -146,7 +145,7 @@ void VyrView::Enable(bool enable) {
 }
 
 void VyrView::ReloadData() {
-    if (m_pVYR) viewer_engine::ReloadGLResource(*m_pVYR);
+    if (m_pVYR) m_pVYR->ReloadGLResource();
     VYR_CHECK_GL_ERROR();
 }
 

@@ -3,16 +3,15 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "Classes/vyr_view.h"
-#include "Classes/vyr_view_engine.h"
 #include "platform/ui/director.h"
 #include "platform/ui/sprite.h"
 #include "vyr/context/context.h"
 #include "vyr/math/matrix_functions.h"
 #include "vyr/math/vector_functions.h"
+#include "vyr/node/screen_point.h"
 #include "vyr/types/object.h"
 #include "vyr/util/gl_error.h"
 #include "vyr/util/log.h"
@@ -93,14 +92,17 @@ void VyrView::OnTouchesBegan(const platform::Touches& touches) {
         const platform::Vec2 pixels = PixelsOf(*touch);
         m_TouchBeganPos = pixels;
         const platform::Vec2 point = convertToNodeSpace(touch->getLocation());
-        if (!m_bLeftStickActive && m_pLeftStick != nullptr && m_pLeftStick->isVisible() &&
+        // A finger that lands on a stick takes it over, also from a finger that holds it: the
+        // stick then reads from where the new finger landed.
+        if (m_pLeftStick != nullptr && m_pLeftStick->isVisible() &&
             PtInSprite(m_pLeftStick, point)) {
             std::printf("left stick\n");
             m_bLeftStickActive = true;
             m_LeftStickTouch = touch->getId();
             m_LeftStickStart = touch->getLocationInView();
-        } else if (!m_bRightStickActive && m_pRightStick != nullptr && m_pRightStick->isVisible() &&
-                   PtInSprite(m_pRightStick, point)) {
+        }
+        if (m_pRightStick != nullptr && m_pRightStick->isVisible() &&
+            PtInSprite(m_pRightStick, point)) {
             std::printf("Right stick\n");
             m_bRightStickActive = true;
             m_RightStickTouch = touch->getId();
@@ -116,11 +118,12 @@ void VyrView::OnTouchesBegan(const platform::Touches& touches) {
 
 bool VyrView::PickObj(platform::Vec2 point) {
     std::vector<vyr::CVYRNode*> path;
+    vyr::D3DXVECTOR3 hitPoint;
     // The view covers the window, so its pixels are the window's; the pick ray is built for the
     // view's own size, never from the viewport the host left.
     if (!m_pVYR ||
-        !viewer_engine::Pick(*m_pVYR, static_cast<int>(point.x), static_cast<int>(point.y),
-                             m_Viewport[2], m_Viewport[3], path) ||
+        !m_pVYR->Pick(vyr::tagPOINT{static_cast<int32_t>(point.x), static_cast<int32_t>(point.y)},
+                      m_Viewport[2], m_Viewport[3], path, hitPoint, false) ||
         path.empty()) {
         m_pPickedNode = nullptr;
         return false;
@@ -143,7 +146,7 @@ bool VyrView::PickObj(platform::Vec2 point) {
     if (turned == nullptr) turned = hit;
     m_pTriggerNode = nullptr;
     for (vyr::CVYRNode* node : path) {
-        if (viewer_engine::IsTriggerSet(*node)) {
+        if (node->IsTriggerSet(false)) {
             m_pTriggerNode = node;
             break;
         }
@@ -226,13 +229,15 @@ void VyrView::OnTouchesEnded(const platform::Touches& touches) {
             ReleaseTouch(id);
             continue;
         }
+        // Whole pixels where the finger left, against the exact point where the last finger
+        // landed; the distance is truncated again.
         const platform::Vec2 pixels = PixelsOf(*touch);
-        const int adx = std::abs(static_cast<int>(pixels.x) - static_cast<int>(m_TouchBeganPos.x));
-        const int ady = std::abs(static_cast<int>(pixels.y) - static_cast<int>(m_TouchBeganPos.y));
+        const int adx = static_cast<int>(std::fabs(std::trunc(pixels.x) - m_TouchBeganPos.x));
+        const int ady = static_cast<int>(std::fabs(std::trunc(pixels.y) - m_TouchBeganPos.y));
         if (id == m_PickTouch) {
             if (adx < m_nTapThreshold && ady < m_nTapThreshold) {
                 std::printf("1 tap\n");
-                if (m_pTriggerNode != nullptr) viewer_engine::Trigger(*m_pTriggerNode);
+                if (m_pTriggerNode != nullptr) m_pTriggerNode->Trigger(true);
             }
             ClearPick();
         }

@@ -6,7 +6,6 @@
 #include "Classes/kwb_parser.h"
 #include "Classes/sample_copy.h"
 #include "Classes/vyr_view.h"
-#include "Classes/vyr_view_engine.h"
 #include "platform/services/message_box.h"
 #include "platform/ui/sprite.h"
 #include "vyr/context/context.h"
@@ -54,11 +53,7 @@ bool VyrView::LoadVYR(const std::string& path) {
         loaded = context.GetFileInfo(path, info, nullptr) &&
                  context.LoadSceneGraphFile(path, false, nullptr, false, true);
     } else if (m_Ext == "kwb") {
-        CKWBParser parser(&context, [&context](std::FILE* file, const std::string& /*from*/) {
-            vyr::VYR_FILE_INFO info;
-            return context.GetFileInfo(file, info, nullptr) &&
-                   context.LoadSceneGraphFile(file, false, nullptr, false, true);
-        });
+        CKWBParser parser(&context);
         std::FILE* file = nullptr;
         loaded = parser.LoadKWB(file, path);
         if (file != nullptr) std::fclose(file);  // handed over by LoadKWB
@@ -86,7 +81,8 @@ bool VyrView::LoadVYR(const std::string& path) {
 bool VyrView::LoadPCD(const std::string& path) {
     ClearPick();
     if (!m_pVYR) return false;
-    vyr::CVYRNode* cloud = viewer_engine::LoadPointCloud(*m_pVYR, path);
+    // Not merging: the cloud replaces the scene and goes under the root below.
+    vyr::CVYRNode* cloud = m_pVYR->LoadPCDFile(path, true, false, nullptr);
     if (cloud == nullptr) {
         // A refused file changes nothing; one that failed after the scene was emptied leaves
         // no name of the old model behind.

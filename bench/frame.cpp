@@ -11,13 +11,11 @@
 #include <vector>
 
 #include "bench/support/bare_draw.h"
-#include "bench/support/offscreen_gl.h"
+#include "bench/support/bench_program.h"
 #include "bench/support/ratio_report.h"
 #include "bench/support/scenes.h"
-#include "bench/support/temp_folder.h"
 #include "vyr/gl/caps.h"
 #include "vyr/math/matrix_functions.h"
-#include "vyr/node/key_frame.h"
 #include "vyr/types/light.h"
 
 namespace bench {
@@ -26,12 +24,7 @@ namespace {
 constexpr int kRepetitions = 7;
 constexpr int kFramesPerRun = 10;
 
-struct Program {
-    OffscreenGl gl{1024, 768};
-    TempFolder folder;
-    Engine engine{folder.Path(), gl.Width(), gl.Height()};
-};
-Program* g_Program = nullptr;
+BenchProgram* g_Program = nullptr;
 
 Engine& TheEngine() {
     return g_Program->engine;
@@ -269,16 +262,7 @@ void SetUpAnimated(int count) {
             (static_cast<float>(i % columns) - static_cast<float>(columns) / 2.0f) * spacing,
             (static_cast<float>(row) - static_cast<float>(rows) / 2.0f) * spacing, -40.0f);
         cube->SetMatrix(place);
-        for (const auto& [time, degrees] : {std::pair{0, 0.0f}, {500, 180.0f}, {1000, 360.0f}}) {
-            vyr::CKeyFrame key;
-            key.m_Time = time;
-            key.m_bRotate = true;
-            key.m_RotAxis = {0.0f, 1.0f, 0.0f};
-            key.m_RotAngle = degrees;
-            cube->SetKeyFrame(key);
-        }
-        cube->m_AniPlayMode = static_cast<int32_t>(vyr::PlayMode::Loop);
-        cube->PlayAnimation(false, vyr::_VYR_ANIMATION_START_POS::FirstKey);
+        PlayLoopingTurn(*cube);
         cubes.push_back(std::move(cube));
     }
     Engine::AdoptChildren(*group, std::move(cubes));
@@ -295,13 +279,9 @@ void FrameAnimated(benchmark::State& state, int count) {
     }
 }
 
+// Every run draws.
 void Register(const char* name, void (*function)(benchmark::State&)) {
-    benchmark::RegisterBenchmark(name, function)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(1)
-        ->Repetitions(kRepetitions)
-        ->ReportAggregatesOnly(true);
+    RegisterRuns(name, function, kRepetitions, true);
 }
 
 }  // namespace
@@ -309,7 +289,7 @@ void Register(const char* name, void (*function)(benchmark::State&)) {
 
 int main(int argc, char** argv) {
     using namespace bench;
-    Program program;
+    BenchProgram program;
     g_Program = &program;
     Register("frame_big/engine", FrameBigEngine);
     Register("frame_big/baseline", FrameBigBaseline);

@@ -4,66 +4,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
-#include "bench/support/offscreen_gl.h"
+#include "bench/support/bench_program.h"
 #include "bench/support/ratio_report.h"
 #include "bench/support/scenes.h"
-#include "bench/support/temp_folder.h"
+#include "tests/support/counted_allocations.h"
 #include "vyr/math/matrix_functions.h"
-#include "vyr/node/key_frame.h"
 #include "vyr/types/light.h"
 #include "vyr/types/water.h"
-
-namespace {
-std::atomic<bool> g_Counting{false};
-std::atomic<long> g_Allocations{0};
-
-void* CountedAllocation(std::size_t size) noexcept {
-    if (g_Counting.load(std::memory_order_relaxed)) {
-        g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    return std::malloc(size == 0 ? 1 : size);
-}
-}  // namespace
-
-// Every plain form, so that each pair meets in malloc and free. g++ sees only the free() of an
-// inlined delete and takes it for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (void* memory = CountedAllocation(size)) return memory;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
-    return CountedAllocation(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
-    return CountedAllocation(size);
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t /*size*/) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t /*size*/) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, const std::nothrow_t& /*tag*/) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, const std::nothrow_t& /*tag*/) noexcept {
-    std::free(memory);
-}
 
 namespace bench {
 namespace {
@@ -104,16 +53,7 @@ void BuildScene(Engine& engine) {
     for (int i = 0; i < 6; ++i) {
         vyr::CVYRShape* cube = AddMesh(*group, Cube(0.4f, {0.0f, 0.0f, 0.0f}),
                                        Translation(-2.5f + static_cast<float>(i), 0.0f, -7.0f));
-        for (const auto& [time, degrees] : {std::pair{0, 0.0f}, {500, 180.0f}, {1000, 360.0f}}) {
-            vyr::CKeyFrame key;
-            key.m_Time = time;
-            key.m_bRotate = true;
-            key.m_RotAxis = {0.0f, 1.0f, 0.0f};
-            key.m_RotAngle = degrees;
-            cube->SetKeyFrame(key);
-        }
-        cube->m_AniPlayMode = static_cast<int32_t>(vyr::PlayMode::Loop);
-        cube->PlayAnimation(false, vyr::_VYR_ANIMATION_START_POS::FirstKey);
+        PlayLoopingTurn(*cube);
         cubes.push_back(cube);
     }
     for (int i = 0; i < 3; ++i) {
@@ -153,20 +93,17 @@ void BuildScene(Engine& engine) {
 }
 
 void FrameAllocations(benchmark::State& state) {
-    static OffscreenGl gl(1024, 768);
-    static TempFolder folder;
-    static Engine engine(folder.Path(), gl.Width(), gl.Height());
+    static BenchProgram program;
+    Engine& engine = program.engine;
     static const bool built = (BuildScene(engine), true);
     (void)built;
     float clock = 0.0f;
     for (int i = 0; i < kWarmUpFrames; ++i) engine.Frame(clock += 0.016f);
     long worst = 0;
     for (auto _ : state) {
-        g_Allocations = 0;
-        g_Counting = true;
+        test::StartCountingAllocations();
         engine.Frame(clock += 0.016f);
-        g_Counting = false;
-        worst = std::max(worst, g_Allocations.load());
+        worst = std::max(worst, test::StopCountingAllocations());
     }
     state.counters["allocations"] = static_cast<double>(worst);
     state.counters["triangles"] = engine.Context().m_TriangleCount;

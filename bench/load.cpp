@@ -21,11 +21,10 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/support/bench_program.h"
 #include "bench/support/files.h"
-#include "bench/support/offscreen_gl.h"
 #include "bench/support/ratio_report.h"
 #include "bench/support/scenes.h"
-#include "bench/support/temp_folder.h"
 #include "vyr/types/light.h"
 
 namespace bench {
@@ -34,12 +33,7 @@ namespace {
 constexpr uint32_t kPoints = 1'000'000;
 constexpr int kRepetitions = 7;
 
-struct Program {
-    OffscreenGl gl{1024, 768};
-    TempFolder folder;
-    Engine engine{folder.Path(), gl.Width(), gl.Height()};
-};
-Program* g_Program = nullptr;
+BenchProgram* g_Program = nullptr;
 
 Engine& TheEngine() {
     return g_Program->engine;
@@ -296,14 +290,9 @@ void LoadAndDrawScene(benchmark::State& state, int count) {
 }
 
 // Timed on the benchmark's thread, where reading and uploading happen, unless the run also
-// draws: the GL rasterises on threads of its own.
+// draws.
 void Register(const char* name, void (*function)(benchmark::State&), bool draws = false) {
-    benchmark::internal::Benchmark* benchmark = benchmark::RegisterBenchmark(name, function)
-                                                    ->Unit(benchmark::kMillisecond)
-                                                    ->Iterations(1)
-                                                    ->Repetitions(kRepetitions)
-                                                    ->ReportAggregatesOnly(true);
-    if (draws) benchmark->UseRealTime();
+    RegisterRuns(name, function, kRepetitions, draws);
 }
 
 }  // namespace
@@ -311,7 +300,7 @@ void Register(const char* name, void (*function)(benchmark::State&), bool draws 
 
 int main(int argc, char** argv) {
     using namespace bench;
-    Program program;
+    BenchProgram program;
     g_Program = &program;
     Register("pcd_load/engine", PcdLoadEngine);
     Register("pcd_load/baseline", PcdLoadBaseline);

@@ -8,10 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "bench/support/offscreen_gl.h"
+#include "bench/support/bench_program.h"
 #include "bench/support/ratio_report.h"
 #include "bench/support/scenes.h"
-#include "bench/support/temp_folder.h"
 #include "vyr/math/vector_functions.h"
 
 namespace bench {
@@ -20,10 +19,7 @@ namespace {
 constexpr int kRepetitions = 7;
 constexpr int kTapsPerRun = 5;
 
-struct Program {
-    OffscreenGl gl{1024, 768};
-    TempFolder folder;
-    Engine engine{folder.Path(), gl.Width(), gl.Height()};
+struct Program : BenchProgram {
     MeshData mesh = Sheet(500, 1000, 4.0f, 3.0f, -3.0f);
 };
 Program* g_Program = nullptr;
@@ -107,12 +103,9 @@ void PickBaseline(benchmark::State& state) {
     state.counters["hit_z"] = origin.z + direction.z * nearest;
 }
 
+// Nothing is drawn.
 void Register(const char* name, void (*function)(benchmark::State&)) {
-    benchmark::RegisterBenchmark(name, function)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1)
-        ->Repetitions(kRepetitions)
-        ->ReportAggregatesOnly(true);
+    RegisterRuns(name, function, kRepetitions, false);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "vyr/math/matrix_functions.h"
+#include "vyr/node/key_frame.h"
 
 namespace bench {
 
@@ -128,6 +130,19 @@ bool Engine::Load(const std::filesystem::path& path) {
     vyr::VYR_FILE_INFO info;
     return m_Context->GetFileInfo(path.string(), info, nullptr) &&
            m_Context->LoadSceneGraphFile(path.string(), false, nullptr, true, true);
+}
+
+void PlayLoopingTurn(vyr::CVYRNode& node) {
+    for (const auto& [time, degrees] : {std::pair{0, 0.0f}, {500, 180.0f}, {1000, 360.0f}}) {
+        vyr::CKeyFrame key;
+        key.m_Time = time;
+        key.m_bRotate = true;
+        key.m_RotAxis = {0.0f, 1.0f, 0.0f};
+        key.m_RotAngle = degrees;
+        node.SetKeyFrame(key);
+    }
+    node.m_AniPlayMode = static_cast<int32_t>(vyr::PlayMode::Loop);
+    node.PlayAnimation(false, vyr::_VYR_ANIMATION_START_POS::FirstKey);
 }
 
 }  // namespace bench

@@ -34,6 +34,9 @@ MeshData Cube(float half, vyr::D3DXVECTOR3 centre);
 // A material that the lights show: grey diffuse and ambient, no specular.
 vyr::D3DMATERIAL9 Material(float r, float g, float b);
 
+// Keys that turn the node once about y a second, played in a loop from now on.
+void PlayLoopingTurn(vyr::CVYRNode& node);
+
 // The engine on the current GL context as the viewer runs it: Init with the built shaders and a
 // temporary folder, a perspective projection of the target's aspect, the camera at the origin
 // looking along -z.

@@ -215,6 +215,29 @@ TEST_F(FileList, SelectionEnablesLoadOnlyForUsableIconsAndLoadOpensTheFile) {
     EXPECT_EQ(layer.FileLabel()->getString(), "scene.vyr");
 }
 
+// The layer's threshold, int(frame width / 1024 x 5), is in points of the design: 10 points, 20
+// window pixels, on a frame 2048 pixels wide.
+TEST_F(FileList, TheTapThresholdIsInPointsOfTheDesign) {
+    Write("a.pcd", "x");
+    Write("b.pcd", "x");
+    MakeHost(2048, 1536);
+    Launch();
+    Open();
+    HelloWorld& layer = Layer();
+    const auto press = [&](size_t index, float movedPixels) {
+        const platform::Sprite* icon = layer.IconSprites()[index];
+        const platform::Rect box = icon->getParent()->nodeToWorld().apply(icon->getBoundingBox());
+        const auto [x, y] =
+            ToWindow({box.minX() + box.size.width / 4, box.minY() + box.size.height / 2});
+        m_Host->touchDown(4, x, y);
+        m_Host->touchUp(4, x + movedPixels, y);
+    };
+    press(IndexOf("a.pcd"), 14.0f);  // 7 points
+    EXPECT_EQ(layer.SelectedFile(), static_cast<int>(IndexOf("a.pcd")));
+    press(IndexOf("b.pcd"), 20.0f);  // 10 points: no tap
+    EXPECT_EQ(layer.SelectedFile(), static_cast<int>(IndexOf("a.pcd")));
+}
+
 TEST_F(FileList, DeleteRemovesTheFileAndRebuildsTheList) {
     Write("a.pcd", "x");
     Write("b.pcd", "x");
@@ -258,6 +281,38 @@ TEST_F(FileList, IconsLieInTheVisibleAreaAtEveryWindowShape) {
         TapIcon(0);
         EXPECT_EQ(Layer().SelectedFile(), 0);
         m_Host.reset();
+    }
+}
+
+// Nothing calls round25; it rounds a page position, allowing 0.15 of a page against the
+// direction of the last move, and the vertical step sees the horizontal one's result.
+TEST(PagedScrollView, Round25LeansAgainstTheLastMove) {
+    using Direction = platform::ScrollView::Direction;
+    struct Case {
+        Direction direction;
+        bool forward;
+        float x;
+        int rounded;
+    };
+    const Case cases[] = {
+        {Direction::Horizontal, true, 2.3f, 2},  {Direction::Horizontal, true, 2.6f, 2},
+        {Direction::Horizontal, true, 2.9f, 3},  {Direction::Horizontal, false, 2.4f, 3},
+        {Direction::Horizontal, false, 2.1f, 2}, {Direction::Vertical, true, 2.3f, 3},
+        {Direction::Vertical, false, 2.6f, 2},   {Direction::Both, true, 2.6f, 3},
+        {Direction::Both, false, 2.4f, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + (c.forward ? " forward" : " backward"));
+        auto view = MyScrollView::create({100.0f, 100.0f}, std::make_unique<platform::Node>(), {});
+        ASSERT_TRUE(view);
+        view->setDirection(c.direction);
+        // The last move sets the direction flag.
+        if (c.forward) {
+            view->Forward();
+        } else {
+            view->Backward();
+        }
+        EXPECT_EQ(view->round25(c.x), c.rounded);
     }
 }
 

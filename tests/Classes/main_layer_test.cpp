@@ -261,6 +261,7 @@ TEST_F(MainLayer, TheQRPictureIsReadOnlyFromWhatItsFileHolds) {
     m_Host->writePackagedFile("temp.dat", std::vector<unsigned char>(480 * 480 + 7, 128));
     EXPECT_TRUE(Layer().ShowQRCodeImg());
     EXPECT_EQ(Layer().getChildren().size(), children + 1);
+    EXPECT_TRUE(m_Host->log().Contains("rtn = 1 texture size w = 480, h=480"));
 }
 
 TEST_F(MainLayer, CloseDestroysTheViewAndItsTemporaryFilesAndEndsTheDirector) {

@@ -201,6 +201,23 @@ TEST_F(Sticks, WalkTheCameraForwardWhileHeld) {
     EXPECT_FLOAT_EQ(view.GetCameraPos().z, stopped.z);
 }
 
+TEST_F(Sticks, ASecondFingerOnAHeldStickTakesItOverFromWhereItLanded) {
+    VyrView& view = View();
+    m_Host->touchDown(1, m_X, m_Y);
+    m_Host->touchDown(2, m_X + 5.0f, m_Y + 5.0f);
+    // 11 points above where the second finger landed, 6 above the first.
+    m_Host->touchMove(2, m_X + 5.0f, m_Y - 6.0f);
+    EXPECT_TRUE(view.IsDirectionSet(0));
+    // The first finger no longer steers.
+    m_Host->touchMove(1, m_X, m_Y + 40.0f);
+    EXPECT_FALSE(view.IsDirectionSet(1));
+    m_Host->touchUp(1, m_X, m_Y + 40.0f);
+    EXPECT_TRUE(view.IsLeftStickActive());
+    m_Host->touchUp(2, m_X + 5.0f, m_Y - 6.0f);
+    EXPECT_FALSE(view.IsLeftStickActive());
+    EXPECT_FALSE(view.IsDirectionSet(0));
+}
+
 TEST_F(Sticks, LetGoWhenTheirTouchIsCancelledOrTheViewIsDisabled) {
     VyrView& view = View();
     m_Host->touchDown(1, m_X, m_Y);
@@ -282,6 +299,17 @@ TEST_F(View3D, TheTapThresholdFollowsTheFrameWidth) {
     for (int i = 0; i < 4; ++i) {
         m_Host->touchDown(1, 900.0f, 500.0f);
         m_Host->touchUp(1, 908.0f, 500.0f);
+    }
+    EXPECT_TRUE(m_Host->director().isDisplayingStats());
+}
+
+TEST_F(View3D, ATapIsMeasuredFromTheExactPointWhereTheFingerLanded) {
+    Launch();
+    // The end is taken in whole pixels, the start as it was: 510 - 500.7 is 9 pixels, below the
+    // limit of 10 for a counted tap.
+    for (int i = 0; i < 4; ++i) {
+        m_Host->touchDown(1, 500.7f, 300.0f);
+        m_Host->touchUp(1, 510.2f, 300.0f);
     }
     EXPECT_TRUE(m_Host->director().isDisplayingStats());
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "vyr/math/value_forms.h"
 #include "vyr/math/vector_functions.h"
 #include "vyr/types/shape.h"
 
@@ -14,17 +15,8 @@ namespace {
 constexpr uint32_t kPosNormTex = 274;
 static_assert(sizeof(Vertex) == 32);
 
-D3DXVECTOR3 Normalised(const D3DXVECTOR3& v) {
-    D3DXVECTOR3 out;
-    vyr::D3DXVec3Normalize(&out, &v);
-    return out;
-}
-
-D3DXVECTOR3 Cross(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
-    D3DXVECTOR3 out;
-    vyr::D3DXVec3Cross(&out, &a, &b);
-    return out;
-}
+using vyr::Cross;
+using vyr::Normalised;
 
 float Dot(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
     return vyr::D3DXVec3Dot(&a, &b);

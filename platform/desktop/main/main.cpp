@@ -12,6 +12,7 @@
 #include "Classes/camera_capture.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/services/assets.h"
+#include "platform/services/log.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     platform::DesktopApplication application;
     application.create = []() -> std::unique_ptr<platform::Application> {
         // The host's assets are in place now; nothing reads them on another thread yet.
+        platform::Log(platform::LogPriority::Debug, "main", "creating the application");
         std::shared_ptr<const platform::Assets> packaged = platform::SetAssets(nullptr);
         platform::SetAssets(std::make_shared<ProgramAssets>(std::move(packaged), ProgramFolder()));
         return std::make_unique<AppDelegate>();

@@ -16,6 +16,7 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/support/shader_files.h"
 #include "tests/vyr/types/mesh_fixture.h"
+#include "tests/vyr/types/wall_scene.h"
 #include "vyr/context/context.h"
 #include "vyr/gl/objects.h"
 #include "vyr/math/matrix_functions.h"
@@ -39,16 +40,6 @@ struct ColorPoint {
     uint8_t r, g, b, a;
 };
 constexpr uint32_t kPositionColor = 66;
-
-// A square of half-size h centred on (cx, 0, z), facing the camera at the origin.
-std::unique_ptr<CVYRShape> Square(float cx, float h, float z) {
-    const std::vector<PosNormTex> vertices = {{cx - h, -h, z, 0, 0, 1, 0, 1},
-                                              {cx + h, -h, z, 0, 0, 1, 1, 1},
-                                              {cx + h, h, z, 0, 0, 1, 1, 0},
-                                              {cx - h, h, z, 0, 0, 1, 0, 0}};
-    const std::vector<unsigned> indices = {0, 1, 2, 0, 2, 3};
-    return std::make_unique<CVYRShape>(vertices.data(), 4, kPosNormTex, indices.data(), 6);
-}
 
 vyr::D3DMATERIAL9 ShinyWhite() {
     vyr::D3DMATERIAL9 m;
@@ -83,7 +74,7 @@ protected:
         vyr::D3DXMatrixIdentity(&camera);
         m_Context->SetCameraMat(camera, 0, 0.0f, 0.0f);
 
-        m_Lit = Add(Square(-1.0f, 0.7f, -5.0f));
+        m_Lit = Add(WallAt(-1.0f, 0.0f, 0.7f, -5.0f));
         const std::vector<uint8_t> warm = FlatTga(200, 100, 50);
         ASSERT_TRUE(m_Lit->SetTexture("warm.tga", warm.data(), static_cast<unsigned>(warm.size())));
         m_Lit->SetMaterial(ShinyWhite(), false);
@@ -96,7 +87,7 @@ protected:
         light->SetD3DLight(block);
         ASSERT_TRUE(m_Lit->AddLight(light));
 
-        m_Flat = Add(Square(1.2f, 0.5f, -5.0f));
+        m_Flat = Add(WallAt(1.2f, 0.0f, 0.5f, -5.0f));
         const std::vector<uint8_t> cool = FlatTga(40, 90, 220);
         ASSERT_TRUE(
             m_Flat->SetTexture("cool.tga", cool.data(), static_cast<unsigned>(cool.size())));

@@ -16,6 +16,7 @@
 #include "tests/support/shader_files.h"
 #include "tests/vyr/context/byte_builder.h"
 #include "tests/vyr/types/mesh_fixture.h"
+#include "tests/vyr/types/wall_scene.h"
 #include "vyr/context/context.h"
 #include "vyr/context/scene_file_format.h"
 #include "vyr/io/reader.h"
@@ -38,16 +39,6 @@ using vyr::NODE_INFO;
 using Bytes = std::vector<uint8_t>;
 
 constexpr int kSize = 64;
-
-// A square of half-size h centred on (cx, cy, z), facing the camera at the origin.
-std::unique_ptr<CVYRShape> Square(float cx, float cy, float h, float z) {
-    const std::vector<PosNormTex> vertices = {{cx - h, cy - h, z, 0, 0, 1, 0, 1},
-                                              {cx + h, cy - h, z, 0, 0, 1, 1, 1},
-                                              {cx + h, cy + h, z, 0, 0, 1, 1, 0},
-                                              {cx - h, cy + h, z, 0, 0, 1, 0, 0}};
-    const std::vector<unsigned> indices = {0, 1, 2, 0, 2, 3};
-    return std::make_unique<CVYRShape>(vertices.data(), 4, kPosNormTex, indices.data(), 6);
-}
 
 vyr::D3DMATERIAL9 White() {
     vyr::D3DMATERIAL9 m;
@@ -131,7 +122,7 @@ protected:
         return node;
     }
     CVYRShape* AddSquare(CVYRNode& parent, float cx, float cy) {
-        CVYRShape* shape = Add(parent, Square(cx, cy, 0.5f, -5.0f).release());
+        CVYRShape* shape = Add(parent, WallAt(cx, cy, 0.5f, -5.0f).release());
         shape->SetMaterial(White(), false);
         return shape;
     }
@@ -271,8 +262,8 @@ TEST_F(MergeLoadTest, MergingTwiceIntoOneTargetLeavesTheFirstCopyAlone) {
 }
 
 TEST_F(MergeLoadTest, AMeshReferenceTheFileDoesNotMapNamesNoUnit) {
-    auto* mapped = Add(*m_Context, Square(0, 0, 0.5f, -5).release());
-    auto* foreign = Add(*m_Context, Square(1, 0, 0.5f, -5).release());
+    auto* mapped = Add(*m_Context, WallAt(0, 0, 0.5f, -5).release());
+    auto* foreign = Add(*m_Context, WallAt(1, 0, 0.5f, -5).release());
     const Bytes image = FlatTga(1, 2, 3);
     ASSERT_TRUE(mapped->SetTexture("a.tga", image.data(), static_cast<unsigned>(image.size())));
     ASSERT_TRUE(foreign->SetTexture("b.tga", image.data(), static_cast<unsigned>(image.size())));

@@ -11,10 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/captured_log.h"
-#include "tests/support/gl_context.h"
-#include "tests/support/scratch_folder.h"
-#include "tests/support/shader_files.h"
+#include "tests/vyr/types/wall_scene.h"
 #include "vyr/context/context.h"
 #include "vyr/math/matrix_functions.h"
 #include "vyr/math/plane_functions.h"
@@ -32,9 +29,7 @@ using vyr::D3DXMATRIX;
 using vyr::D3DXPLANE;
 using vyr::NODE_INFO;
 
-constexpr int kSize = 64;
-constexpr float kFov = 0.8f;  // radians, vertical; the view is square
-const float kTanHalf = std::tan(kFov / 2.0f);
+const float kTanHalf = std::tan(kWallFov / 2.0f);
 
 // Position, normal: format 18.
 struct PosNorm {
@@ -69,43 +64,16 @@ std::unique_ptr<CVYRShape> Rect(float cx, float cy, float z, float half, bool fa
 }
 
 void Colour(CVYRShape& shape, float r, float g, float b) {
-    vyr::D3DMATERIAL9 m;
-    m.Diffuse = {r, g, b, 1.0f};
-    m.Ambient = {1.0f, 1.0f, 1.0f, 1.0f};
-    m.Specular = {0.0f, 0.0f, 0.0f, 1.0f};
-    m.Emissive = {0.0f, 0.0f, 0.0f, 0.0f};
-    m.Power = 10.0f;
-    shape.SetMaterial(m, false);
+    shape.SetMaterial(WallMaterial({r, g, b}), false);
 }
 
-struct Rgb {
-    float r, g, b;
-};
 Rgb Mix(Rgb a, Rgb b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-int Byte(float channel) {
-    return static_cast<int>(std::lround(std::fmin(std::fmax(channel, 0.0f), 1.0f) * 255.0f));
-}
-
+// A mirror's image is blended over it: 3 bytes of rounding.
 ::testing::AssertionResult Near(uint32_t pixel, Rgb want) {
-    const int got[3] = {static_cast<int>(pixel & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
-                        static_cast<int>((pixel >> 16) & 0xFF)};
-    const int expected[3] = {Byte(want.r), Byte(want.g), Byte(want.b)};
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(got[i] - expected[i]) > 3) {
-            return ::testing::AssertionFailure()
-                   << "got (" << got[0] << ", " << got[1] << ", " << got[2] << "), want ("
-                   << expected[0] << ", " << expected[1] << ", " << expected[2] << ")";
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
-// The pixel column where a point at x, z of camera space lands (camera at the origin).
-int ColumnOf(float x, float z) {
-    return static_cast<int>((x / (-z * kTanHalf) + 1.0f) / 2.0f * kSize);
+    return PixelNear(pixel, want, 3);
 }
 
 constexpr int kMiddleRow = 31;  // just above the view's centre line, y = 0
@@ -115,28 +83,17 @@ const Rgb kRed{1.0f, 0.0f, 0.0f};
 const Rgb kGreen{0.0f, 1.0f, 0.0f};
 const Rgb kBlue{0.0f, 0.0f, 1.0f};
 
+// The wall scene with vertex-array objects; the camera starts at the origin.
 class ReflectionTest : public ::testing::Test {
 protected:
-    ReflectionTest() : m_Gl(kSize, kSize) {}
+    void SetUp() override { ASSERT_TRUE(Context().m_ReflectionRT.Exists()); }
 
-    void SetUp() override {
-        ASSERT_TRUE(m_Gl.IsValid());
-        m_Context = std::make_unique<vyr::CVYR>();
-        ASSERT_TRUE(m_Context->Init(ShaderDir(), m_Folder.Path().string() + "/"));
-        ASSERT_TRUE(m_Context->m_ReflectionRT.Exists());
-        D3DXMATRIX projection;
-        vyr::D3DXMatrixPerspectiveFovRH(&projection, kFov, 1.0f, 1.0f, 100.0f);
-        m_Context->SetProjMat(projection, false);
-        PlaceCamera(0.0f, 0.0f, 0.0f);
-    }
-    void TearDown() override { m_Context.reset(); }
-
-    vyr::CVYR& Context() { return *m_Context; }
+    vyr::CVYR& Context() { return m_Scene.Context(); }
 
     void PlaceCamera(float x, float y, float z) {
         D3DXMATRIX camera;
         vyr::D3DXMatrixTranslation(&camera, x, y, z);
-        m_Context->SetCameraMat(camera, 0, 0.0f, 0.0f);
+        Context().SetCameraMat(camera, 0, 0.0f, 0.0f);
     }
 
     template <class Node>
@@ -156,23 +113,10 @@ protected:
         mirror.m_ReflectList.push_back(NODE_INFO{node.GetID(), node.GetRegistryIdx()});
     }
 
-    // One frame as the viewer draws it, over a black, cleared target.
-    void Frame() {
-        Context().SaveGLStates();
-        glViewport(0, 0, kSize, kSize);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        Context().RenderEx();
-        Context().RestoreGLStates();
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        EXPECT_FALSE(m_Log.Contains("GL got error")) << m_Log.Text();
-    }
-    uint32_t At(int column, int row = kMiddleRow) const { return m_Gl.PixelAt(column, row); }
+    void Frame() { m_Scene.Frame(); }
+    uint32_t At(int column, int row = kMiddleRow) const { return m_Scene.PixelAt(column, row); }
 
-    GlContext m_Gl;
-    CapturedLog m_Log;
-    ScratchFolder m_Folder;
-    std::unique_ptr<vyr::CVYR> m_Context;
+    WallScene m_Scene{true};
 };
 
 // A wall mirror at z = -10 (grey, half its light mirrored) with a red square in front of it that
@@ -200,25 +144,25 @@ protected:
 TEST_F(WallMirrorTest, TheMirrorShowsWhatLiesInFrontOfItAndClipsWhatLiesBehind) {
     Frame();
     const Rgb seen = Mix(kGrey, kRed, 0.5f);
-    EXPECT_TRUE(Near(At(ColumnOf(2.0f, -14.0f)), seen));
+    EXPECT_TRUE(Near(At(WallColumn(2.0f, -14.0f)), seen));
     // The red square itself faces away from the camera; the mirror shows plain elsewhere.
-    EXPECT_TRUE(Near(At(ColumnOf(2.0f, -6.0f)), kGrey));
+    EXPECT_TRUE(Near(At(WallColumn(2.0f, -6.0f)), kGrey));
     EXPECT_TRUE(Near(At(32, 8), kGrey));
     // The green square's image would stand in front of the mirror: the plane clips it.
-    EXPECT_TRUE(Near(At(ColumnOf(-2.0f, -8.0f)), kGrey));
+    EXPECT_TRUE(Near(At(WallColumn(-2.0f, -8.0f)), kGrey));
     EXPECT_EQ(Context().m_ReflectionCount, 1);
     EXPECT_TRUE(m_Mirror->m_bReflectionImage);
 
     // The reflection factor is the strength of the image.
     m_Mirror->SetReflectionFactor(1.0f);
     Frame();
-    EXPECT_TRUE(Near(At(ColumnOf(2.0f, -14.0f)), kRed));
+    EXPECT_TRUE(Near(At(WallColumn(2.0f, -14.0f)), kRed));
 
     // With nothing listed the target is still made and cleared: the mirror shows plain.
     m_Mirror->RemoveAllReflectionObjs();
     EXPECT_EQ(m_Mirror->m_ReflectTriCount, 0);
     Frame();
-    EXPECT_TRUE(Near(At(ColumnOf(2.0f, -14.0f)), kGrey));
+    EXPECT_TRUE(Near(At(WallColumn(2.0f, -14.0f)), kGrey));
     EXPECT_EQ(Context().m_ReflectionCount, 0);
     EXPECT_TRUE(m_Mirror->m_bReflectionImage);
     // Shadow textures are drawn without reflections.
@@ -232,7 +176,7 @@ TEST_F(WallMirrorTest, TheMirrorShowsWhatLiesInFrontOfItAndClipsWhatLiesBehind) 
     // Off, the mirror is a grey wall.
     ASSERT_TRUE(m_Mirror->EnableReflection(false));
     Frame();
-    EXPECT_TRUE(Near(At(ColumnOf(2.0f, -14.0f)), kGrey));
+    EXPECT_TRUE(Near(At(WallColumn(2.0f, -14.0f)), kGrey));
     EXPECT_EQ(Context().m_ReflectionCount, 0);
 }
 
@@ -243,33 +187,33 @@ TEST_F(WallMirrorTest, TransparentMeshesAreReflectedInTheirOwnPass) {
     Frame();
     // Blended over the cleared target: colour red x a, alpha a x a, which the mirror mixes by.
     const float a = 127.0f / 255.0f;
-    EXPECT_TRUE(Near(At(ColumnOf(2.0f, -14.0f)), Mix(kGrey, Rgb{a, 0.0f, 0.0f}, a * a)));
-    EXPECT_TRUE(Near(At(ColumnOf(2.0f, -6.0f)), kGrey));
+    EXPECT_TRUE(Near(At(WallColumn(2.0f, -14.0f)), Mix(kGrey, Rgb{a, 0.0f, 0.0f}, a * a)));
+    EXPECT_TRUE(Near(At(WallColumn(2.0f, -6.0f)), kGrey));
 }
 
 TEST_F(WallMirrorTest, TheImageFollowsTheCameraAcrossAPanAndAZoom) {
     Frame();
     const Rgb seen = Mix(kGrey, kRed, 0.5f);
-    const int before = ColumnOf(2.0f, -14.0f);
+    const int before = WallColumn(2.0f, -14.0f);
     // Panned one unit to the right, the image (camera space x = 1) moves left.
     PlaceCamera(1.0f, 0.0f, 0.0f);
     Frame();
-    const int panned = ColumnOf(1.0f, -14.0f);
+    const int panned = WallColumn(1.0f, -14.0f);
     ASSERT_LT(panned + 3, before);
     EXPECT_TRUE(Near(At(panned), seen));
     EXPECT_TRUE(Near(At(before), kGrey));
     // Four units nearer the mirror the image grows and moves outward.
     PlaceCamera(0.0f, 0.0f, -4.0f);
     Frame();
-    EXPECT_TRUE(Near(At(ColumnOf(2.0f, -10.0f)), seen));
-    EXPECT_TRUE(Near(At(ColumnOf(2.4f, -10.0f)), seen));
-    EXPECT_TRUE(Near(At(ColumnOf(1.0f, -10.0f)), kGrey));
+    EXPECT_TRUE(Near(At(WallColumn(2.0f, -10.0f)), seen));
+    EXPECT_TRUE(Near(At(WallColumn(2.4f, -10.0f)), seen));
+    EXPECT_TRUE(Near(At(WallColumn(1.0f, -10.0f)), kGrey));
 }
 
 TEST_F(WallMirrorTest, AFrameLeavesTheStateAsItFoundItAndItsMarksTakenBack) {
     // The state the host hands over, set to what the frame itself sets where it does.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, kSize, kSize);
+    glViewport(0, 0, kWallView, kWallView);
     glEnable(GL_SCISSOR_TEST);
     glScissor(1, 2, 60, 61);
     glDisable(GL_BLEND);
@@ -423,8 +367,8 @@ TEST_F(ReflectionTest, AFlatGroupIsOneMirrorOverItsMeshes) {
     EXPECT_EQ(mirror->AddReflectionObj(blue), 0);
     EXPECT_EQ(mirror->m_ReflectTriCount, 4);
     Frame();
-    EXPECT_TRUE(Near(At(ColumnOf(2.0f, -14.0f)), kRed));
-    EXPECT_TRUE(Near(At(ColumnOf(-2.0f, -14.0f)), kBlue));
+    EXPECT_TRUE(Near(At(WallColumn(2.0f, -14.0f)), kRed));
+    EXPECT_TRUE(Near(At(WallColumn(-2.0f, -14.0f)), kBlue));
     EXPECT_TRUE(Near(At(32, 20), kGrey));
     EXPECT_EQ(Context().m_ReflectionCount, 1);  // the group's; its meshes make none
 
@@ -434,9 +378,9 @@ TEST_F(ReflectionTest, AFlatGroupIsOneMirrorOverItsMeshes) {
     D3DXMATRIX nearer;
     vyr::D3DXMatrixTranslation(&nearer, 0.0f, 0.0f, 1.0f);
     right->SetMatrix(nearer);
-    m_Log.Clear();
+    m_Scene.Log().Clear();
     EXPECT_FALSE(mirror->EnableReflection(true));
-    EXPECT_TRUE(m_Log.Contains("Not a plane")) << m_Log.Text();
+    EXPECT_TRUE(m_Scene.Log().Contains("Not a plane")) << m_Scene.Log().Text();
     EXPECT_FALSE(mirror->m_bReflection);
 }
 
@@ -455,11 +399,11 @@ TEST_F(ReflectionTest, AMirrorSeenInAMirrorShowsItsOwnImage) {
     EXPECT_EQ(b->AddReflectionObj(red), 0);
     Frame();
     // B's image (16 deep) is blue, and half red where it shows the red square.
-    EXPECT_TRUE(Near(At(ColumnOf(-2.9f, -16.0f)), kBlue));
-    EXPECT_TRUE(Near(At(ColumnOf(-2.1f, -19.0f)), Mix(kBlue, kRed, 0.5f)));
+    EXPECT_TRUE(Near(At(WallColumn(-2.9f, -16.0f)), kBlue));
+    EXPECT_TRUE(Near(At(WallColumn(-2.1f, -19.0f)), Mix(kBlue, kRed, 0.5f)));
     // The red square itself, seen straight.
-    EXPECT_TRUE(Near(At(ColumnOf(-2.0f, -7.0f)), kRed));
-    EXPECT_TRUE(Near(At(ColumnOf(2.0f, -10.0f)), kGrey));
+    EXPECT_TRUE(Near(At(WallColumn(-2.0f, -7.0f)), kRed));
+    EXPECT_TRUE(Near(At(WallColumn(2.0f, -10.0f)), kGrey));
 }
 
 // What a listed node finds while its mirror's pass draws it.
@@ -548,7 +492,7 @@ TEST_F(ReflectionTest, MirrorsThatListThemselvesOrEachOtherDrawAFinitePass) {
     Frame();
     // Within its own pass it draws without its image; the frame's image shows the red square.
     EXPECT_EQ(Context().m_ReflectionCount, 1);
-    EXPECT_TRUE(Near(At(ColumnOf(-2.0f, -14.0f)), kRed));
+    EXPECT_TRUE(Near(At(WallColumn(-2.0f, -14.0f)), kRed));
 
     // Each in the other's list: each is entered once inside the other's pass.
     ASSERT_TRUE(b->EnableReflection(true));
@@ -556,7 +500,7 @@ TEST_F(ReflectionTest, MirrorsThatListThemselvesOrEachOtherDrawAFinitePass) {
     List(*a, *b);
     Frame();
     EXPECT_EQ(Context().m_ReflectionCount, 4);
-    EXPECT_TRUE(Near(At(ColumnOf(-2.0f, -14.0f)), kRed));
+    EXPECT_TRUE(Near(At(WallColumn(-2.0f, -14.0f)), kRed));
 }
 
 TEST_F(ReflectionTest, NestedPassesStopAtThreeLevelsAndAtTheirBudget) {

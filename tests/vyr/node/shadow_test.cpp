@@ -10,11 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/captured_log.h"
-#include "tests/support/gl_context.h"
-#include "tests/support/scratch_folder.h"
-#include "tests/support/shader_files.h"
 #include "tests/vyr/types/mesh_fixture.h"
+#include "tests/vyr/types/wall_scene.h"
 #include "vyr/context/context.h"
 #include "vyr/gl/caps.h"
 #include "vyr/math/matrix_functions.h"
@@ -35,8 +32,6 @@ using vyr::CVYRShape;
 using vyr::D3DXMATRIX;
 using vyr::D3DXVECTOR3;
 
-constexpr int kSize = 64;
-constexpr float kFov = 0.8f;  // radians, vertical
 // The caster, a 2 x 2 square at this height, and the light that slants its shadow by half a unit
 // along +x for each unit of height: the shadow on y = 0 covers x in [0, 2], z in [-1, 1].
 constexpr float kCasterHeight = 2.0f;
@@ -47,13 +42,9 @@ constexpr float kGround = 0.8f;
 constexpr float kOtherGround = 0.6f;
 constexpr float kShadowed = kGround * 0.5f;
 
-int Byte(float channel) {
-    return static_cast<int>(std::lround(std::fmin(std::fmax(channel, 0.0f), 1.0f) * 255.0f));
-}
-
 // A pixel of grey level `grey`, within the rounding of blending in 8 bits.
 ::testing::AssertionResult Grey(uint32_t pixel, float grey) {
-    const int want = Byte(grey);
+    const int want = ChannelByte(grey);
     const int got[3] = {static_cast<int>(pixel & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
                         static_cast<int>((pixel >> 16) & 0xFF)};
     for (const int channel : got) {
@@ -75,16 +66,6 @@ std::unique_ptr<CVYRShape> Flat(float x0, float x1, float z0, float z1, float y)
     return std::make_unique<CVYRShape>(vertices.data(), 4, kPosNormTex, indices.data(), 6);
 }
 
-vyr::D3DMATERIAL9 Material(float r, float g, float b) {
-    vyr::D3DMATERIAL9 m;
-    m.Diffuse = {r, g, b, 1.0f};
-    m.Ambient = {1.0f, 1.0f, 1.0f, 1.0f};
-    m.Specular = {0.0f, 0.0f, 0.0f, 1.0f};
-    m.Emissive = {0.0f, 0.0f, 0.0f, 0.0f};
-    m.Power = 10.0f;
-    return m;
-}
-
 // The camera placed at eye, looking at target, +y up.
 D3DXMATRIX CameraAt(const D3DXVECTOR3& eye, const D3DXVECTOR3& target) {
     const D3DXVECTOR3 up(0.0f, 0.0f, -1.0f);
@@ -103,20 +84,11 @@ CVYRNode::HMAP_SHADOW_MESH_DESC MeshOf(const CVYRNode& node, int slot) {
 // each frame as the viewer draws one.
 class ShadowTest : public ::testing::Test {
 protected:
-    explicit ShadowTest(int size = kSize) : m_Size(size), m_Gl(size, size) {}
+    explicit ShadowTest(int size = kWallView) : m_Size(size), m_Scene(true, size) {}
 
-    void SetUp() override {
-        ASSERT_TRUE(m_Gl.IsValid());
-        m_Context = std::make_unique<vyr::CVYR>();
-        ASSERT_TRUE(m_Context->Init(ShaderDir(), m_Folder.Path().string() + "/"));
-        D3DXMATRIX projection;
-        vyr::D3DXMatrixPerspectiveFovRH(&projection, kFov, 1.0f, 1.0f, 100.0f);
-        m_Context->SetProjMat(projection, false);
-        Look(D3DXVECTOR3(0.0f, 20.0f, 0.0f), D3DXVECTOR3(0.0f, 0.0f, 0.0f));
-    }
-    void TearDown() override { m_Context.reset(); }
+    void SetUp() override { Look(D3DXVECTOR3(0.0f, 20.0f, 0.0f), D3DXVECTOR3(0.0f, 0.0f, 0.0f)); }
 
-    vyr::CVYR& Context() { return *m_Context; }
+    vyr::CVYR& Context() { return m_Scene.Context(); }
     void Look(const D3DXVECTOR3& eye, const D3DXVECTOR3& target) {
         Context().SetCameraMat(CameraAt(eye, target), 0, 0.0f, 0.0f);
     }
@@ -124,7 +96,7 @@ protected:
     CVYRShape* AddFlat(float x0, float x1, float z0, float z1, float y, float grey) {
         std::unique_ptr<CVYRShape> shape = Flat(x0, x1, z0, z1, y);
         EXPECT_TRUE(shape->m_bGeomRegistered);
-        shape->SetMaterial(Material(grey, grey, grey), false);
+        shape->SetMaterial(WallMaterial({grey, grey, grey}), false);
         shape->m_bLightEffect = false;
         CVYRShape* raw = shape.release();
         EXPECT_TRUE(Context().AddChild(raw));
@@ -134,7 +106,7 @@ protected:
     // the square, or a group holding it (which, unlike the flat square, is lit from any side).
     CVYRNode* AddCaster(_VYRLIGHTTYPE type, const D3DXVECTOR3& direction, bool group = false) {
         CVYRShape* square = AddFlat(-1.0f, 1.0f, -1.0f, 1.0f, kCasterHeight, 1.0f);
-        square->SetMaterial(Material(1.0f, 0.0f, 0.0f), false);
+        square->SetMaterial(WallMaterial({1.0f, 0.0f, 0.0f}), false);
         CVYRNode* caster = square;
         if (group) {
             EXPECT_TRUE(Context().RemoveChild(square));
@@ -149,17 +121,7 @@ protected:
         return caster;
     }
 
-    // One frame as the viewer draws it, over a black, cleared target.
-    void Frame() {
-        Context().SaveGLStates();
-        glViewport(0, 0, m_Size, m_Size);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        Context().RenderEx();
-        Context().RestoreGLStates();
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        EXPECT_FALSE(m_Log.Contains("GL got error"));
-    }
+    void Frame() { m_Scene.Frame(); }
 
     // The pixel that shows a world point, through the context's view and projection.
     uint32_t PixelOf(const D3DXVECTOR3& point) {
@@ -172,7 +134,7 @@ protected:
         const float x = (clip.x / clip.w + 1.0f) / 2.0f * size;
         const float y = (1.0f - clip.y / clip.w) / 2.0f * size;
         EXPECT_TRUE(x >= 0.0f && x < size && y >= 0.0f && y < size) << "off the view";
-        return m_Gl.PixelAt(static_cast<int>(x), static_cast<int>(y));
+        return m_Scene.Gl().PixelAt(static_cast<int>(x), static_cast<int>(y));
     }
     // The point of the plane y = height that the centre of a pixel shows.
     D3DXVECTOR3 PointAt(int column, int row, float height) {
@@ -197,10 +159,7 @@ protected:
     uint32_t ShadowPixel(float x, float z) { return PixelOf(D3DXVECTOR3(x, kLift, z)); }
 
     int m_Size;
-    GlContext m_Gl;
-    CapturedLog m_Log;
-    ScratchFolder m_Folder;
-    std::unique_ptr<vyr::CVYR> m_Context;
+    WallScene m_Scene;
     CVYRLight* m_Light = nullptr;
 };
 
@@ -309,7 +268,7 @@ TEST_P(ShadowOutlineTest, AShadowHasItsCastersOutlineAlongTheLight) {
     // the ground beyond, and a pixel's width of blur at the edge (texels are 0.04 units).
     int shadowed = 0;
     const int column = static_cast<int>(std::lround(
-        (1.5f / (18.5f * std::tan(kFov / 2.0f)) + 1.0f) * static_cast<float>(m_Size) / 2.0f));
+        (1.5f / (18.5f * std::tan(kWallFov / 2.0f)) + 1.0f) * static_cast<float>(m_Size) / 2.0f));
     for (int row = 0; row < m_Size; ++row) {
         const D3DXVECTOR3 point = PointAt(column, row, kLift);
         const float beyond = std::fabs(point.z) - 5.0f;
@@ -317,7 +276,7 @@ TEST_P(ShadowOutlineTest, AShadowHasItsCastersOutlineAlongTheLight) {
             continue;
         }
         SCOPED_TRACE("z = " + std::to_string(point.z));
-        const uint32_t pixel = m_Gl.PixelAt(column, row);
+        const uint32_t pixel = m_Scene.Gl().PixelAt(column, row);
         EXPECT_TRUE(Grey(pixel, beyond < 0.0f ? kShadowed : kGround));
         shadowed += beyond < 0.0f ? 1 : 0;
     }
@@ -336,9 +295,9 @@ public:
         glGenFramebuffers(1, &m_Framebuffer);
         glGenRenderbuffers(2, m_Renderbuffers.data());
         glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffers[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kSize, kSize);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kWallView, kWallView);
         glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffers[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, kSize, kSize);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, kWallView, kWallView);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
@@ -441,12 +400,12 @@ TEST_F(ShadowTest, AFrameThatMakesShadowsLeavesTheHostsStateAndFramebufferAsThey
     const HostState before = HostState::Read();
 
     // Shadow textures twice the view's size: the view's scissor box would cut their right half.
-    caster->m_ShadowTexWidth = 2 * kSize;
-    caster->m_ShadowTexHeight = 2 * kSize;
+    caster->m_ShadowTexWidth = 2 * kWallView;
+    caster->m_ShadowTexHeight = 2 * kWallView;
     Context().SaveGLStates();
     // As the view draws: its viewport and scissor box.
-    glViewport(0, 0, kSize, kSize);
-    glScissor(0, 0, kSize, kSize);
+    glViewport(0, 0, kWallView, kWallView);
+    glScissor(0, 0, kWallView, kWallView);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     Context().RenderEx();
@@ -598,14 +557,14 @@ TEST_F(ShadowTest, EnableShadowRefusesWhatCannotCastAndSwitchingOffReachesTheSub
     CVYRNode* caster = AddCaster(_VYRLIGHTTYPE::Directional, kSlantedLight);
 
     EXPECT_FALSE(caster->EnableShadow(true, 0, false, 300, false));
-    EXPECT_TRUE(m_Log.Contains("Not valid HMap ID for HMap shadow!"));
+    EXPECT_TRUE(m_Scene.Log().Contains("Not valid HMap ID for HMap shadow!"));
     EXPECT_FALSE(Context().EnableShadow(true, 2, false, 0, false));
     EXPECT_FALSE(m_Light->EnableShadow(true, 2, false, 0, false));
-    EXPECT_TRUE(m_Log.Contains("This node doesn't allow to enable HMap shadow!"));
+    EXPECT_TRUE(m_Scene.Log().Contains("This node doesn't allow to enable HMap shadow!"));
     {
         const vyr::ScopedValue loading(Context().m_bLoading, true);
         EXPECT_FALSE(caster->EnableShadow(true, 0, false, 0, false));
-        EXPECT_TRUE(m_Log.Contains("during loading a scene graph file!"));
+        EXPECT_TRUE(m_Scene.Log().Contains("during loading a scene graph file!"));
     }
     EXPECT_FALSE(caster->m_bShadow);
 

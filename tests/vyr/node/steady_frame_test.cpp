@@ -1,68 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "tests/support/counted_allocations.h"
 #include "tests/support/gl_context.h"
 #include "tests/vyr/node/scene_fixture.h"
 #include "vyr/context/context.h"
 #include "vyr/math/matrix_functions.h"
 #include "vyr/types/light.h"
 #include "vyr/types/shape.h"
-
-// Counts the allocations of this program while a test asks for it.
-namespace {
-std::atomic<bool> g_Counting{false};
-std::atomic<long> g_Allocations{0};
-}  // namespace
-
-// Every plain form of the global allocation functions, so that each pair meets in malloc and free.
-// g++ sees only the free() of an inlined delete and takes it for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-void* CountedAllocation(std::size_t size) noexcept {
-    if (g_Counting.load(std::memory_order_relaxed)) {
-        g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    return std::malloc(size == 0 ? 1 : size);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* memory = CountedAllocation(size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
-    return CountedAllocation(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
-    return CountedAllocation(size);
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t /*size*/) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t /*size*/) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, const std::nothrow_t& /*tag*/) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, const std::nothrow_t& /*tag*/) noexcept {
-    std::free(memory);
-}
 
 namespace test {
 namespace {
@@ -118,12 +64,10 @@ TEST_F(SteadyFrameTest, AFrameLikeTheOneBeforeAllocatesNothing) {
     };
     frame();  // the first frame sizes the lists
 
-    g_Allocations = 0;
-    g_Counting = true;
+    StartCountingAllocations();
     frame();
     frame();
-    g_Counting = false;
-    EXPECT_EQ(g_Allocations.load(), 0);
+    EXPECT_EQ(StopCountingAllocations(), 0);
     EXPECT_EQ(glasses[0]->m_Draws, 3);
     EXPECT_EQ(Context().TransShapes().Size(), 4U);
 }

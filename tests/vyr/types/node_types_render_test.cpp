@@ -12,11 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/captured_log.h"
-#include "tests/support/gl_context.h"
-#include "tests/support/scratch_folder.h"
-#include "tests/support/shader_files.h"
 #include "tests/vyr/types/mesh_fixture.h"
+#include "tests/vyr/types/wall_scene.h"
 #include "vyr/context/context.h"
 #include "vyr/io/reader.h"
 #include "vyr/io/writer.h"
@@ -37,58 +34,9 @@ using vyr::CVYRNode;
 using vyr::CVYRShape;
 using vyr::D3DXMATRIX;
 
-constexpr int kSize = 64;
-constexpr float kFov = 0.8f;       // radians, vertical
 constexpr float kDepth = -5.0f;    // the plane the squares stand in
 constexpr float kSourceX = -1.1f;  // where the source group stands; its copy stands at +1.1
 constexpr float kShadeY = 1.4f;    // the lamp's shade above the lit square
-
-// Where a point of the plane z lands, pixels from the left and from the top.
-int ColumnOf(float x) {
-    const float ndc = x / (-kDepth * std::tan(kFov / 2.0f));
-    return static_cast<int>((ndc + 1.0f) / 2.0f * kSize);
-}
-int RowOf(float y) {
-    const float ndc = y / (-kDepth * std::tan(kFov / 2.0f));
-    return static_cast<int>((1.0f - ndc) / 2.0f * kSize);
-}
-
-int Byte(float channel) {
-    return static_cast<int>(std::lround(std::fmin(std::fmax(channel, 0.0f), 1.0f) * 255.0f));
-}
-
-::testing::AssertionResult NearPixel(uint32_t pixel, float r, float g, float b) {
-    const int got[3] = {static_cast<int>(pixel & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
-                        static_cast<int>((pixel >> 16) & 0xFF)};
-    const int want[3] = {Byte(r), Byte(g), Byte(b)};
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(got[i] - want[i]) > 2) {
-            return ::testing::AssertionFailure()
-                   << "got (" << got[0] << ", " << got[1] << ", " << got[2] << "), want ("
-                   << want[0] << ", " << want[1] << ", " << want[2] << ")";
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
-// A square of half-size h centred on (x, y) of the node's plane z = 0, facing +z.
-std::unique_ptr<CVYRShape> Square(float h, float x, float y) {
-    const std::vector<PosNormTex> vertices = {{x - h, y - h, 0, 0, 0, 1, 0, 1},
-                                              {x + h, y - h, 0, 0, 0, 1, 1, 1},
-                                              {x + h, y + h, 0, 0, 0, 1, 1, 0},
-                                              {x - h, y + h, 0, 0, 0, 1, 0, 0}};
-    const std::vector<unsigned> indices = {0, 1, 2, 0, 2, 3};
-    return std::make_unique<CVYRShape>(vertices.data(), 4, kPosNormTex, indices.data(), 6);
-}
-
-vyr::D3DMATERIAL9 Material(float r, float g, float b) {
-    vyr::D3DMATERIAL9 m;
-    m.Diffuse = {r, g, b, 1.0f};
-    m.Ambient = {1.0f, 1.0f, 1.0f, 1.0f};
-    m.Specular = {0.0f, 0.0f, 0.0f, 1.0f};
-    m.Emissive = {0.0f, 0.0f, 0.0f, 0.0f};
-    return m;
-}
 
 D3DXMATRIX Translation(float x, float y, float z) {
     D3DXMATRIX m;
@@ -96,42 +44,16 @@ D3DXMATRIX Translation(float x, float y, float z) {
     return m;
 }
 
+// The wall scene with vertex-array objects, and the squares in its plane kDepth.
 class NodeTypesRenderTest : public ::testing::Test {
 protected:
-    NodeTypesRenderTest() : m_Gl(kSize, kSize) {}
-
-    void SetUp() override {
-        ASSERT_TRUE(m_Gl.IsValid());
-        m_Context.reset();
-        m_Context = std::make_unique<vyr::CVYR>();
-        ASSERT_TRUE(m_Context->Init(ShaderDir(), m_Folder.Path().string() + "/"));
-        D3DXMATRIX projection;
-        vyr::D3DXMatrixPerspectiveFovRH(&projection, kFov, 1.0f, 1.0f, 100.0f);
-        m_Context->SetProjMat(projection, false);
-        D3DXMATRIX camera;
-        vyr::D3DXMatrixIdentity(&camera);
-        m_Context->SetCameraMat(camera, 0, 0.0f, 0.0f);
+    vyr::CVYR& Context() { return m_Scene.Context(); }
+    void Frame() { m_Scene.Frame(); }
+    uint32_t At(float x, float y) const {
+        return m_Scene.PixelAt(WallColumn(x, kDepth), WallRow(y, kDepth));
     }
 
-    vyr::CVYR& Context() { return *m_Context; }
-
-    // One frame as the viewer draws it, over a black, cleared target.
-    void Frame() {
-        Context().SaveGLStates();
-        glViewport(0, 0, kSize, kSize);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        Context().RenderEx();
-        Context().RestoreGLStates();
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        EXPECT_FALSE(m_Log.Contains("GL got error"));
-    }
-    uint32_t At(float x, float y) const { return m_Gl.PixelAt(ColumnOf(x), RowOf(y)); }
-
-    GlContext m_Gl;
-    CapturedLog m_Log;
-    ScratchFolder m_Folder;
-    std::unique_ptr<vyr::CVYR> m_Context;
+    WallScene m_Scene{true};
 };
 
 // A lit group: an object listing the light of its lamp, with a red square lit by it and, in the
@@ -161,16 +83,16 @@ LampGroup MakeLampGroup(CVYRNode& root) {
     block.Specular = {0.0f, 0.0f, 0.0f, 1.0f};
     made.light->SetD3DLight(block);
 
-    CVYRShape* shade = Square(0.4f, 0.0f, kShadeY).release();
-    shade->SetMaterial(Material(0.0f, 0.0f, 0.0f), false);
+    CVYRShape* shade = WallAt(0.0f, kShadeY, 0.4f, 0.0f).release();
+    shade->SetMaterial(WallMaterial({0.0f, 0.0f, 0.0f}), false);
     shade->m_Material.Ambient = {0.0f, 0.0f, 0.0f, 1.0f};
     shade->m_fLampEmissiveFactor = 1.0f;
     EXPECT_TRUE(made.lamp->SetShape(shade));
     shade->EnablePerviousToLight(true);
     EXPECT_TRUE(made.lamp->TurnON());  // the shade takes the lamp's colour
 
-    CVYRShape* lit = Square(0.8f, 0.0f, 0.0f).release();
-    lit->SetMaterial(Material(1.0f, 0.0f, 0.0f), false);
+    CVYRShape* lit = WallAt(0.0f, 0.0f, 0.8f, 0.0f).release();
+    lit->SetMaterial(WallMaterial({1.0f, 0.0f, 0.0f}), false);
     EXPECT_TRUE(made.group->AddChild(lit));
     EXPECT_TRUE(made.group->AddLight(made.light));
     return made;
@@ -193,26 +115,26 @@ TEST_F(NodeTypesRenderTest, ACopiedLampGroupDrawsWithItsOwnLampAndOutlivesItsSou
     const float shade = 127.0f / 255.0f;
     Frame();
     for (const float x : {kSourceX, -kSourceX}) {
-        EXPECT_TRUE(NearPixel(At(x, 0.0f), lit, 0.3f, 0.3f)) << x;
-        EXPECT_TRUE(NearPixel(At(x, kShadeY), shade, shade, shade)) << x;
+        EXPECT_TRUE(PixelNear(At(x, 0.0f), {lit, 0.3f, 0.3f})) << x;
+        EXPECT_TRUE(PixelNear(At(x, kShadeY), {shade, shade, shade})) << x;
     }
 
     // The copy's lamp switches the copy's light and shade alone.
     ASSERT_TRUE(copyLamp->TurnOFF());
     EXPECT_TRUE(source.light->IsON());
     Frame();
-    EXPECT_TRUE(NearPixel(At(kSourceX, 0.0f), lit, 0.3f, 0.3f));
-    EXPECT_TRUE(NearPixel(At(kSourceX, kShadeY), shade, shade, shade));
-    EXPECT_TRUE(NearPixel(At(-kSourceX, 0.0f), 0.2f, 0.2f, 0.2f));
-    EXPECT_TRUE(NearPixel(At(-kSourceX, kShadeY), 0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(PixelNear(At(kSourceX, 0.0f), {lit, 0.3f, 0.3f}));
+    EXPECT_TRUE(PixelNear(At(kSourceX, kShadeY), {shade, shade, shade}));
+    EXPECT_TRUE(PixelNear(At(-kSourceX, 0.0f), {0.2f, 0.2f, 0.2f}));
+    EXPECT_TRUE(PixelNear(At(-kSourceX, kShadeY), {0.0f, 0.0f, 0.0f}));
 
     // With the source gone the copy still draws, and its lamp still works.
     vyr::VYR_ReleaseNode(source.group);
     ASSERT_TRUE(copyLamp->TurnON());
     Frame();
-    EXPECT_TRUE(NearPixel(At(kSourceX, 0.0f), 0.0f, 0.0f, 0.0f));
-    EXPECT_TRUE(NearPixel(At(-kSourceX, 0.0f), lit, 0.3f, 0.3f));
-    EXPECT_TRUE(NearPixel(At(-kSourceX, kShadeY), shade, shade, shade));
+    EXPECT_TRUE(PixelNear(At(kSourceX, 0.0f), {0.0f, 0.0f, 0.0f}));
+    EXPECT_TRUE(PixelNear(At(-kSourceX, 0.0f), {lit, 0.3f, 0.3f}));
+    EXPECT_TRUE(PixelNear(At(-kSourceX, kShadeY), {shade, shade, shade}));
 }
 
 // A scene with the lamp group, a switch of two squares (the second chosen) and a smoke: saved,
@@ -222,8 +144,8 @@ TEST_F(NodeTypesRenderTest, ASceneOfTheNodeTypesRoundTripsThroughAFileAndALostGL
     const LampGroup source = MakeLampGroup(Context());
     auto* choice = new vyr::CVYRSwitch();  // NOLINT: handed to the root
     ASSERT_TRUE(Context().AddChild(choice));
-    ASSERT_TRUE(choice->AddChild(Square(0.5f, 0.0f, 0.0f).release()));
-    ASSERT_TRUE(choice->AddChild(Square(0.25f, 0.0f, 0.0f).release()));
+    ASSERT_TRUE(choice->AddChild(WallAt(0.0f, 0.0f, 0.5f, 0.0f).release()));
+    ASSERT_TRUE(choice->AddChild(WallAt(0.0f, 0.0f, 0.25f, 0.0f).release()));
     choice->m_FrameIdx = 1;
     choice->m_fSwitchParam = 0.75f;
     auto* smoke = new vyr::CVYRSmoke(2.0f, 0xFF00FF00U);  // NOLINT: handed to the root
@@ -231,7 +153,7 @@ TEST_F(NodeTypesRenderTest, ASceneOfTheNodeTypesRoundTripsThroughAFileAndALostGL
     smoke->m_bLightEffect = false;  // as a loaded billboard has it
     Context().ReportBoundChangedAndRecalculate();
     Frame();
-    const std::vector<uint8_t> before = m_Gl.ReadPixels();
+    const std::vector<uint8_t> before = m_Scene.Gl().ReadPixels();
 
     const auto save = [this] {
         std::vector<uint8_t> bytes;
@@ -274,13 +196,13 @@ TEST_F(NodeTypesRenderTest, ASceneOfTheNodeTypesRoundTripsThroughAFileAndALostGL
     EXPECT_EQ(loadedSmoke->m_Frames.size(), 30U);
 
     Frame();
-    EXPECT_EQ(m_Gl.ReadPixels(), before);
-    EXPECT_TRUE(NearPixel(At(kSourceX, 0.0f), 0.8f, 0.3f, 0.3f));
+    EXPECT_EQ(m_Scene.Gl().ReadPixels(), before);
+    EXPECT_TRUE(PixelNear(At(kSourceX, 0.0f), {0.8f, 0.3f, 0.3f}));
     // And the same again after the GL context was really lost and rebuilt.
-    m_Gl.Lose();
+    m_Scene.Gl().Lose();
     ASSERT_TRUE(Context().ReloadGLResource());
     Frame();
-    EXPECT_EQ(m_Gl.ReadPixels(), before);
+    EXPECT_EQ(m_Scene.Gl().ReadPixels(), before);
     const std::vector<uint8_t> second = save();
     const auto differ = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
     EXPECT_TRUE(second == first) << "first difference at byte " << (differ.first - first.begin())
@@ -291,23 +213,23 @@ TEST_F(NodeTypesRenderTest, NothingBelowASwitchAndNoSmokeIsDrawn) {
     auto* choice = new vyr::CVYRSwitch();  // NOLINT: handed to the root
     ASSERT_TRUE(Context().AddChild(choice));
     choice->SetMatrix(Translation(0.0f, 0.0f, kDepth));
-    CVYRShape* hidden = Square(1.0f, 0.0f, 0.0f).release();
-    hidden->SetMaterial(Material(1.0f, 1.0f, 1.0f), false);
+    CVYRShape* hidden = WallAt(0.0f, 0.0f, 1.0f, 0.0f).release();
+    hidden->SetMaterial(WallMaterial({1.0f, 1.0f, 1.0f}), false);
     hidden->m_bLightEffect = false;
     ASSERT_TRUE(choice->AddChild(hidden));
     Context().ReportBoundChangedAndRecalculate();
     Frame();
-    EXPECT_TRUE(NearPixel(At(0.0f, 0.0f), 0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(PixelNear(At(0.0f, 0.0f), {0.0f, 0.0f, 0.0f}));
     // The same square beside the switch is drawn: the scene itself is sound.
     ASSERT_TRUE(choice->RemoveChild(hidden));
     ASSERT_TRUE(Context().AddChild(hidden));
     hidden->SetMatrix(Translation(0.0f, 0.0f, kDepth));
     Frame();
-    EXPECT_TRUE(NearPixel(At(0.0f, 0.0f), 1.0f, 1.0f, 1.0f));
+    EXPECT_TRUE(PixelNear(At(0.0f, 0.0f), {1.0f, 1.0f, 1.0f}));
     vyr::VYR_ReleaseNode(hidden);
 
     // A smoke holding the square's geometry, in view, draws nothing in any pass.
-    std::unique_ptr<CVYRShape> square = Square(1.0f, 0.0f, 0.0f);
+    std::unique_ptr<CVYRShape> square = WallAt(0.0f, 0.0f, 1.0f, 0.0f);
     auto* smoke = new vyr::CVYRSmoke(1.0f, 0xFFFFFFFFU);  // NOLINT: handed to the root
     smoke->m_GeomID = square->m_GeomID;
     ASSERT_TRUE(Context().m_GeomPool.AddRef(smoke->m_GeomID));
@@ -318,7 +240,7 @@ TEST_F(NodeTypesRenderTest, NothingBelowASwitchAndNoSmokeIsDrawn) {
     smoke->SetMatrix(Translation(0.0f, 0.0f, kDepth));
     Context().ReportBoundChangedAndRecalculate();
     Frame();
-    EXPECT_TRUE(NearPixel(At(0.0f, 0.0f), 0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(PixelNear(At(0.0f, 0.0f), {0.0f, 0.0f, 0.0f}));
 }
 
 }  // namespace

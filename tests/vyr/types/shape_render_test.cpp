@@ -8,15 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/captured_log.h"
-#include "tests/support/gl_context.h"
-#include "tests/support/scratch_folder.h"
-#include "tests/support/shader_files.h"
 #include "tests/vyr/types/mesh_fixture.h"
+#include "tests/vyr/types/wall_scene.h"
 #include "vyr/context/context.h"
 #include "vyr/context/geometry_pool.h"
 #include "vyr/context/texture_pool.h"
-#include "vyr/gl/caps.h"
 #include "vyr/math/matrix_functions.h"
 #include "vyr/math/vector_functions.h"
 #include "vyr/types/light.h"
@@ -32,115 +28,27 @@ using vyr::CVYRShape;
 using vyr::D3DXMATRIX;
 using vyr::D3DXVECTOR3;
 
-constexpr int kSize = 64;
-constexpr float kFov = 0.8f;  // radians, vertical
-
-// The byte a shader writes for a colour channel in [0, 1].
-int Byte(float channel) {
-    return static_cast<int>(std::lround(std::fmin(std::fmax(channel, 0.0f), 1.0f) * 255.0f));
-}
-
-::testing::AssertionResult NearPixel(uint32_t pixel, float r, float g, float b) {
-    const int got[3] = {static_cast<int>(pixel & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
-                        static_cast<int>((pixel >> 16) & 0xFF)};
-    const int want[3] = {Byte(r), Byte(g), Byte(b)};
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(got[i] - want[i]) > 2) {
-            return ::testing::AssertionFailure()
-                   << "got (" << got[0] << ", " << got[1] << ", " << got[2] << "), want ("
-                   << want[0] << ", " << want[1] << ", " << want[2] << ")";
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
-// A square of half-size h in the plane z, facing +z (toward the camera at the origin, which looks
-// along -z), counter-clockwise as the camera sees it.
-std::unique_ptr<CVYRShape> Square(float h, float z) {
-    const std::vector<PosNormTex> vertices = {{-h, -h, z, 0, 0, 1, 0, 1},
-                                              {h, -h, z, 0, 0, 1, 1, 1},
-                                              {h, h, z, 0, 0, 1, 1, 0},
-                                              {-h, h, z, 0, 0, 1, 0, 0}};
-    const std::vector<unsigned> indices = {0, 1, 2, 0, 2, 3};
-    return std::make_unique<CVYRShape>(vertices.data(), 4, kPosNormTex, indices.data(), 6);
-}
-
-vyr::D3DMATERIAL9 Material(float r, float g, float b) {
-    vyr::D3DMATERIAL9 m;
-    m.Diffuse = {r, g, b, 1.0f};
-    m.Ambient = {1.0f, 1.0f, 1.0f, 1.0f};
-    m.Specular = {0.0f, 0.0f, 0.0f, 1.0f};
-    m.Emissive = {0.0f, 0.0f, 0.0f, 0.0f};
-    m.Power = 10.0f;
-    return m;
-}
-
-// The pixel column where a point at x of the plane z lands.
-int ColumnOf(float x, float z) {
-    const float ndc = x / (-z * std::tan(kFov / 2.0f));
-    return static_cast<int>((ndc + 1.0f) / 2.0f * kSize);
-}
-
-// A scene context on its own GL context with the real shaders and the mesh pools; the parameter
-// says whether vertex-array objects are used.
+// The wall scene; the parameter says whether vertex-array objects are used.
 class ShapeRenderTest : public ::testing::TestWithParam<bool> {
 protected:
-    ShapeRenderTest() : m_Gl(kSize, kSize) {}
-
     void SetUp() override {
-        ASSERT_TRUE(m_Gl.IsValid());
-        m_Context = std::make_unique<vyr::CVYR>();
-        ASSERT_TRUE(m_Context->Init(ShaderDir(), m_Folder.Path().string() + "/"));
-        if (!GetParam()) {
-            vyr::gl::DeviceCaps caps = vyr::gl::Caps();
-            caps.vertexArrayObjects = false;
-            vyr::gl::SetDeviceCapsForTesting(caps);
-            m_Context->m_bSupportVAO = false;
-        } else {
-            ASSERT_TRUE(m_Context->m_bSupportVAO) << "the driver offers no vertex-array objects";
+        m_Scene = std::make_unique<WallScene>(GetParam());
+        if (GetParam()) {
+            ASSERT_TRUE(Context().m_bSupportVAO) << "the driver offers no vertex-array objects";
         }
-        D3DXMATRIX projection;
-        vyr::D3DXMatrixPerspectiveFovRH(&projection, kFov, 1.0f, 1.0f, 100.0f);
-        m_Context->SetProjMat(projection, false);
-        D3DXMATRIX camera;
-        vyr::D3DXMatrixIdentity(&camera);
-        m_Context->SetCameraMat(camera, 0, 0.0f, 0.0f);
     }
-    void TearDown() override {
-        m_Context.reset();
-        vyr::gl::QueryDeviceCaps();
-    }
+    void TearDown() override { m_Scene.reset(); }
 
-    vyr::CVYR& Context() { return *m_Context; }
-
-    CVYRShape* Add(std::unique_ptr<CVYRShape> shape) {
-        EXPECT_TRUE(shape->m_bGeomRegistered);
-        CVYRShape* raw = shape.release();
-        EXPECT_TRUE(Context().AddChild(raw));
-        return raw;
-    }
+    vyr::CVYR& Context() { return m_Scene->Context(); }
+    CVYRShape* Add(std::unique_ptr<CVYRShape> shape) { return m_Scene->Add(std::move(shape)); }
+    // Its colours come from SetLightColours.
     CVYRLight* AddLight(_VYRLIGHTTYPE type, D3DXVECTOR3 position, D3DXVECTOR3 direction) {
-        auto* light = new CVYRLight(type, position, direction);  // NOLINT: handed to the root
-        EXPECT_TRUE(Context().AddChild(light));
-        return light;
+        return m_Scene->AddLight(type, position, direction, {0.5f, 0.5f, 0.5f});
     }
+    void Frame() { m_Scene->Frame(); }
+    uint32_t PixelAt(int x, int y) const { return m_Scene->PixelAt(x, y); }
 
-    // One frame as the viewer draws it, over a black, cleared target.
-    void Frame() {
-        Context().SaveGLStates();
-        glViewport(0, 0, kSize, kSize);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        Context().RenderEx();
-        Context().RestoreGLStates();
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        EXPECT_FALSE(m_Log.Contains("GL got error"));
-    }
-
-    GlContext m_Gl;
-    CapturedLog m_Log;
-    ScratchFolder m_Folder;
-    std::unique_ptr<vyr::CVYR> m_Context;
+    std::unique_ptr<WallScene> m_Scene;
 };
 
 // Light colours (ambient 0.1, diffuse 0.5, no specular) on the material above, with the
@@ -158,14 +66,14 @@ void SetLightColours(CVYRLight& light, float range) {
 }
 
 TEST_P(ShapeRenderTest, ADirectionalLightStraightOnAFlatSquareGivesAmbientPlusFullDiffuse) {
-    CVYRShape* square = Add(Square(2.0f, -5.0f));
-    square->SetMaterial(Material(1.0f, 0.8f, 0.6f), false);
+    CVYRShape* square = Add(Wall(2.0f, -5.0f));
+    square->SetMaterial(WallMaterial({1.0f, 0.8f, 0.6f}), false);
     CVYRLight* light = AddLight(_VYRLIGHTTYPE::Directional, {0, 0, 0}, {0, 0, -1});
     SetLightColours(*light, 0.0f);
     ASSERT_TRUE(square->AddLight(light));
     Frame();
-    EXPECT_TRUE(NearPixel(m_Gl.PixelAt(32, 32), 0.2f + 0.1f + 0.5f, 0.2f + 0.1f + 0.4f,
-                          0.2f + 0.1f + 0.3f));
+    EXPECT_TRUE(
+        PixelNear(PixelAt(32, 32), {0.2f + 0.1f + 0.5f, 0.2f + 0.1f + 0.4f, 0.2f + 0.1f + 0.3f}));
     ASSERT_EQ(square->m_ActiveLights.size(), 1U);
     EXPECT_GT(Context().m_TriangleCount, 0);
     // A steady frame asks GL for no uniform location again, present or absent.
@@ -176,7 +84,7 @@ TEST_P(ShapeRenderTest, ADirectionalLightStraightOnAFlatSquareGivesAmbientPlusFu
     // Without lighting the colour is the material's diffuse colour.
     square->m_bLightEffect = false;
     Frame();
-    EXPECT_TRUE(NearPixel(m_Gl.PixelAt(32, 32), 1.0f, 0.8f, 0.6f));
+    EXPECT_TRUE(PixelNear(PixelAt(32, 32), {1.0f, 0.8f, 0.6f}));
     // Turned away from the camera the square is culled.
     square->m_bLightEffect = true;
     D3DXMATRIX turn;
@@ -186,22 +94,22 @@ TEST_P(ShapeRenderTest, ADirectionalLightStraightOnAFlatSquareGivesAmbientPlusFu
     vyr::D3DXMatrixMultiply(&turn, &turn, &there);
     square->SetMatrix(turn);
     Frame();
-    EXPECT_TRUE(NearPixel(m_Gl.PixelAt(32, 32), 0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(PixelNear(PixelAt(32, 32), {0.0f, 0.0f, 0.0f}));
     // Two-sided it is drawn again; a flat mesh takes no directional light from behind, which
     // leaves the global ambient alone.
     square->EnableTwoSides(true);
     Frame();
-    EXPECT_TRUE(NearPixel(m_Gl.PixelAt(32, 32), 0.2f, 0.2f, 0.2f));
+    EXPECT_TRUE(PixelNear(PixelAt(32, 32), {0.2f, 0.2f, 0.2f}));
     EXPECT_TRUE(square->m_ActiveLights.empty());
     EXPECT_EQ(glIsEnabled(GL_CULL_FACE), GL_TRUE);
 }
 
 TEST_P(ShapeRenderTest, AHardEdgedSpotConeLightsInsideAndLeavesTheGlobalAmbientOutside) {
-    CVYRShape* square = Add(Square(2.0f, -5.0f));
+    CVYRShape* square = Add(Wall(2.0f, -5.0f));
     // Lit per vertex: a 32 x 32 grid of cells resolves the cone.
     square->m_bSubdivide = true;
     square->SetSubdivideFactor(5);
-    square->SetMaterial(Material(1.0f, 0.8f, 0.6f), false);
+    square->SetMaterial(WallMaterial({1.0f, 0.8f, 0.6f}), false);
     CVYRLight* spot = AddLight(_VYRLIGHTTYPE::Spot, {0, 0, 0}, {0, 0, -1});
     SetLightColours(*spot, 100.0f);
     vyr::_D3DLIGHT9 block = spot->m_D3DLight;
@@ -212,29 +120,29 @@ TEST_P(ShapeRenderTest, AHardEdgedSpotConeLightsInsideAndLeavesTheGlobalAmbientO
     spot->SetD3DLight(block);
     ASSERT_TRUE(square->AddLight(spot));
     Frame();
-    EXPECT_TRUE(NearPixel(m_Gl.PixelAt(32, 32), 0.8f, 0.7f, 0.6f));
+    EXPECT_TRUE(PixelNear(PixelAt(32, 32), {0.8f, 0.7f, 0.6f}));
     // 1.5 units off the axis at distance 5 lies outside the cone of half-angle 0.2.
-    EXPECT_TRUE(NearPixel(m_Gl.PixelAt(ColumnOf(1.5f, -5.0f), 32), 0.2f, 0.2f, 0.2f));
+    EXPECT_TRUE(PixelNear(PixelAt(WallColumn(1.5f, -5.0f), 32), {0.2f, 0.2f, 0.2f}));
     // Inside the cone at 0.5 units off the axis: N.L is the cosine of the angle to the light.
     const float cosine = 5.0f / std::sqrt(25.0f + 0.25f);
-    const int column = ColumnOf(0.5f, -5.0f);
-    EXPECT_TRUE(NearPixel(m_Gl.PixelAt(column, 32), 0.3f + 0.5f * cosine, 0.3f + 0.4f * cosine,
-                          0.3f + 0.3f * cosine));
+    const int column = WallColumn(0.5f, -5.0f);
+    EXPECT_TRUE(PixelNear(PixelAt(column, 32),
+                          {0.3f + 0.5f * cosine, 0.3f + 0.4f * cosine, 0.3f + 0.3f * cosine}));
 }
 
 TEST_P(ShapeRenderTest, ATexturedSquareShowsItsTexelTimesTheDiffuseColour) {
-    CVYRShape* square = Add(Square(2.0f, -5.0f));
+    CVYRShape* square = Add(Wall(2.0f, -5.0f));
     const std::vector<uint8_t> image = FlatTga(200, 100, 50);
     ASSERT_TRUE(square->SetTexture("flat.tga", image.data(), static_cast<unsigned>(image.size())));
-    square->SetMaterial(Material(0.5f, 1.0f, 1.0f), false);
+    square->SetMaterial(WallMaterial({0.5f, 1.0f, 1.0f}), false);
     square->m_bLightEffect = false;
     Frame();
-    EXPECT_TRUE(NearPixel(m_Gl.PixelAt(32, 32), 0.5f * 200 / 255, 100.0f / 255, 50.0f / 255));
+    EXPECT_TRUE(PixelNear(PixelAt(32, 32), {0.5f * 200 / 255, 100.0f / 255, 50.0f / 255}));
 
     // A texture that is gone from the pool is treated as absent: the plain colour.
     Context().m_TexPool.Clear();
     Frame();
-    EXPECT_TRUE(NearPixel(m_Gl.PixelAt(32, 32), 0.5f, 1.0f, 1.0f));
+    EXPECT_TRUE(PixelNear(PixelAt(32, 32), {0.5f, 1.0f, 1.0f}));
     EXPECT_FALSE(square->m_bTexValid);
 }
 
@@ -252,28 +160,28 @@ TEST_P(ShapeRenderTest, ATransparentPaneBlendsOverWhatLiesBehindItAndNotOverWhat
     for (const PaneCase& c : cases) {
         SCOPED_TRACE(c.name);
         // Queued before the opaque square, drawn after it.
-        CVYRShape* glass = Add(Square(1.0f, c.glassZ));
-        glass->SetMaterial(Material(0.0f, 1.0f, 0.0f), true);
+        CVYRShape* glass = Add(Wall(1.0f, c.glassZ));
+        glass->SetMaterial(WallMaterial({0.0f, 1.0f, 0.0f}), true);
         glass->SetTransparencyFactor(0.5f);
         glass->m_bBlend = true;
         glass->m_bLightEffect = false;
-        CVYRShape* wall = Add(Square(3.0f, -6.0f));
-        wall->SetMaterial(Material(1.0f, 0.0f, 0.0f), true);
+        CVYRShape* wall = Add(Wall(3.0f, -6.0f));
+        wall->SetMaterial(WallMaterial({1.0f, 0.0f, 0.0f}), true);
         wall->m_bLightEffect = false;
         Frame();
-        EXPECT_TRUE(NearPixel(m_Gl.PixelAt(32, 32), c.red, c.green, c.blue));
+        EXPECT_TRUE(PixelNear(PixelAt(32, 32), {c.red, c.green, c.blue}));
         EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);
         Context().RemoveAllChildren();
     }
 }
 
 TEST_P(ShapeRenderTest, AProgramThatIsMissingDrawsNothingAndTouchesNoOtherProgram) {
-    CVYRShape* square = Add(Square(2.0f, -5.0f));
+    CVYRShape* square = Add(Wall(2.0f, -5.0f));
     square->m_bLightEffect = false;
     // As after a failed link: the index names no program of this slot.
     Context().m_NormalProg = Context().m_TexProg;
     Frame();
-    EXPECT_TRUE(NearPixel(m_Gl.PixelAt(32, 32), 0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(PixelNear(PixelAt(32, 32), {0.0f, 0.0f, 0.0f}));
 }
 
 INSTANTIATE_TEST_SUITE_P(VertexArrays, ShapeRenderTest, ::testing::Bool(),

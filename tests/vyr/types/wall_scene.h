@@ -84,14 +84,16 @@ static_assert(sizeof(WallVertex) == 44);
 inline constexpr uint32_t kWallWithTangent = 262674;
 inline constexpr uint32_t kWallPlain = 274;
 
-// A square of half-size h in the plane z, facing +z, counter-clockwise as the camera sees it;
-// u runs along +x and v down the wall (the first row of a picture at its top). With tangents
-// (+x) or without (format 274: the same vertices without their last three floats).
-inline std::unique_ptr<vyr::CVYRShape> Wall(float h, float z, bool tangents = false) {
-    const std::vector<WallVertex> vertices = {{-h, -h, z, 0, 0, 1, 0, 1, 1, 0, 0},
-                                              {h, -h, z, 0, 0, 1, 1, 1, 1, 0, 0},
-                                              {h, h, z, 0, 0, 1, 1, 0, 1, 0, 0},
-                                              {-h, h, z, 0, 0, 1, 0, 0, 1, 0, 0}};
+// A square of half-size h centred on (cx, cy) in the plane z, facing +z, counter-clockwise as
+// the camera sees it; u runs along +x and v down the wall (the first row of a picture at its
+// top). With tangents (+x) or without (format 274: the same vertices without their last three
+// floats).
+inline std::unique_ptr<vyr::CVYRShape> WallAt(float cx, float cy, float h, float z,
+                                              bool tangents = false) {
+    const std::vector<WallVertex> vertices = {{cx - h, cy - h, z, 0, 0, 1, 0, 1, 1, 0, 0},
+                                              {cx + h, cy - h, z, 0, 0, 1, 1, 1, 1, 0, 0},
+                                              {cx + h, cy + h, z, 0, 0, 1, 1, 0, 1, 0, 0},
+                                              {cx - h, cy + h, z, 0, 0, 1, 0, 0, 1, 0, 0}};
     const std::vector<unsigned> indices = {0, 1, 2, 0, 2, 3};
     if (tangents) {
         return std::make_unique<vyr::CVYRShape>(vertices.data(), 4, kWallWithTangent,
@@ -102,6 +104,10 @@ inline std::unique_ptr<vyr::CVYRShape> Wall(float h, float z, bool tangents = fa
         plain.insert(plain.end(), {v.x, v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v});
     }
     return std::make_unique<vyr::CVYRShape>(plain.data(), 4, kWallPlain, indices.data(), 6);
+}
+// The same, centred on the view's axis.
+inline std::unique_ptr<vyr::CVYRShape> Wall(float h, float z, bool tangents = false) {
+    return WallAt(0.0f, 0.0f, h, z, tangents);
 }
 
 inline vyr::D3DMATERIAL9 WallMaterial(Rgb diffuse) {
@@ -128,11 +134,11 @@ inline std::vector<uint8_t> Tga2x2(const uint8_t (&rgb)[4][3]) {
     return bytes;
 }
 
-// A scene context with the real shaders on its own GL context; the camera at the origin looks
-// along -z.
+// A scene context with the real shaders on its own GL context of side x side pixels (the wall
+// helpers above assume kWallView); the camera at the origin looks along -z.
 class WallScene {
 public:
-    explicit WallScene(bool vertexArrays) : m_Gl(kWallView, kWallView) {
+    explicit WallScene(bool vertexArrays, int side = kWallView) : m_Side(side), m_Gl(side, side) {
         EXPECT_TRUE(m_Gl.IsValid());
         m_Context = std::make_unique<vyr::CVYR>();
         EXPECT_TRUE(m_Context->Init(ShaderDir(), m_Folder.Path().string() + "/"));
@@ -186,18 +192,20 @@ public:
     // One frame as the viewer draws it, over a black, cleared target.
     void Frame() {
         m_Context->SaveGLStates();
-        glViewport(0, 0, kWallView, kWallView);
+        glViewport(0, 0, m_Side, m_Side);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         m_Context->RenderEx();
         m_Context->RestoreGLStates();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        EXPECT_FALSE(m_Log.Contains("GL got error"));
+        EXPECT_FALSE(m_Log.Contains("GL got error")) << m_Log.Text();
     }
 
     uint32_t PixelAt(int x, int y) const { return m_Gl.PixelAt(x, y); }
+    int Side() const { return m_Side; }
 
 private:
+    int m_Side;
     GlContext m_Gl;
     CapturedLog m_Log;
     ScratchFolder m_Folder;
