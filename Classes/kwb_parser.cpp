@@ -50,7 +50,8 @@ constexpr float kViewBOffset = 1.57f;
 // Bytes that a token head takes: a group of solid faces needs at least three.
 constexpr size_t kHeadSize = 8;
 
-// A token's size is the byte length of its payload, so a string counts its length word too.
+// A string with its 4-byte length word, as entity fields 10 to 13 and 15 and the anchors count it
+// (well-formed documents size their anchors so).
 uint64_t StringSize(const std::string& text) {
     return sizeof(uint32_t) + uint64_t{text.size()};
 }
@@ -62,7 +63,8 @@ enum class CKWBParser::Field : uint8_t {
     Uint32x5,        // five uint32, not compared with the size
     Bytes24,         // a 24-byte item
     Byte,            // 1 byte
-    String,          // its 4-byte length, then the characters
+    String,          // counted by its length alone
+    LongString,      // counted with its 4-byte length word
     Uint32List,      // uint32 n, then n uint32
     Uint32PairList,  // uint32 n, then 2n uint32
     PointList,       // uint32 n, then n V3
@@ -289,6 +291,9 @@ void CKWBParser::ReadField(Reader& reader, const TokenField& field, const TokenH
             if (reader.Skip(1)) CheckSize(1, head);
             return;
         case Field::String:
+            if (READ_STRING(reader, text)) CheckSize(text.size(), head);
+            return;
+        case Field::LongString:
             if (READ_STRING(reader, text)) CheckSize(StringSize(text), head);
             return;
         case Field::Uint32List:
@@ -334,10 +339,11 @@ void CKWBParser::ReadField(Reader& reader, const TokenField& field, const TokenH
 
 void CKWBParser::load_entity_150(Reader& reader) {
     static constexpr TokenField kFields[] = {
-        {1, Field::String},  {2, Field::Uint32},  {3, Field::String},  {4, Field::Uint32},
-        {5, Field::String},  {6, Field::Uint32},  {7, Field::Uint32},  {8, Field::Uint32},
-        {10, Field::String}, {11, Field::String}, {12, Field::String}, {13, Field::String},
-        {14, Field::Uint32}, {15, Field::String},
+        {1, Field::String},      {2, Field::Uint32},      {3, Field::String},
+        {4, Field::Uint32},      {5, Field::String},      {6, Field::Uint32},
+        {7, Field::Uint32},      {8, Field::Uint32},      {10, Field::LongString},
+        {11, Field::LongString}, {12, Field::LongString}, {13, Field::LongString},
+        {14, Field::Uint32},     {15, Field::LongString},
     };
     ReadTokenList(reader, kFields);
 }

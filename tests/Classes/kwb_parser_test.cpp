@@ -31,8 +31,12 @@ public:
     Stream& Head(uint32_t id, uint32_t size) { return U32(id).U32(size); }
     Stream& End() { return Head(0, 0); }
     Stream& Tok32(uint32_t id, uint32_t value) { return Head(id, 4).U32(value); }
-    // A size is the payload's byte length: a string's length word and its characters.
+    // Counted the way the reader counts a plain string: its length alone.
     Stream& TokStr(uint32_t id, const std::string& text) {
+        return Head(id, static_cast<uint32_t>(text.size())).Str(text);
+    }
+    // Entity fields 10 to 13 and 15: counted with the length word.
+    Stream& TokLongStr(uint32_t id, const std::string& text) {
         return Head(id, static_cast<uint32_t>(4 + text.size())).Str(text);
     }
 
@@ -40,8 +44,8 @@ public:
         TokStr(1, "wall").Tok32(2, 1).TokStr(3, "a").Tok32(4, 2).TokStr(5, "b");
         Tok32(6, 3).Tok32(7, 4).Tok32(8, 5);
         Head(9, 3).Fill(3);  // not a field the reader knows: skipped by its size
-        TokStr(10, "layer").TokStr(11, "").TokStr(12, "c").TokStr(13, "d");
-        Tok32(14, 6).TokStr(15, "e");
+        TokLongStr(10, "layer").TokLongStr(11, "").TokLongStr(12, "c").TokLongStr(13, "d");
+        Tok32(14, 6).TokLongStr(15, "e");
         return End();
     }
     Stream& SolidEntity() {
@@ -60,7 +64,7 @@ public:
         Head(11, 3).Fill(3);
         return End();
     }
-    // A touring anchor, with its float d when the format is above 157.
+    // A touring anchor of a format above 157, its name counted with its length word.
     Stream& Anchor(float a, float b, float c, D3DXVECTOR3 p, float d, bool withD = true) {
         const std::string name = "stop";
         const uint32_t extra = 3;
@@ -113,7 +117,7 @@ CKWBParser NewParser() {
     return CKWBParser(nullptr, {});
 }
 
-// Every record type, each token sized by its payload's bytes, and a record after the tour.
+// Every record type, each sized as the reader counts it, and a record after the tour.
 Stream FullDocument() {
     Stream s;
     s.Record(2).U32(164);
@@ -198,10 +202,9 @@ TEST(KwbParser, AnchorsCarryTheirLastFloatAfterFormat157) {
 }
 
 TEST(KwbParser, OlderFormatsSkipTheSolidOfRecord1007) {
-    // The solid's string field 1 of length 5 is stored with size 5, short of its length word:
-    // read, it warns.
+    // The solid's string field 1 of length 5 is stored with size 9: read, it warns.
     Stream solid;
-    solid.Head(1, 5).Str("abcde").End();
+    solid.Head(1, 9).Str("abcde").End();
     const auto payload = static_cast<uint32_t>(solid.Bytes().size());
     for (const uint32_t format : {159u, 160u}) {
         SCOPED_TRACE(format);
@@ -241,11 +244,11 @@ TEST(KwbParser, WarnsOfSizesThatDisagreeAndReadsOn) {
         bool tour;  // the tour ends the stream: the viewpoint after it is not read
     };
     Case cases[] = {
-        {"string field 1 sized with its length word", {}, "", false},
-        {"string field 10 sized without its length word",
+        {"string field 1 counted with its length word",
          {},
-         "KWBParser: size mismatched!(TokenID = 10)\n",
+         "KWBParser: size mismatched!(TokenID = 1)\n",
          false},
+        {"string field 10 counted with its length word", {}, "", false},
         {"a uint32 token of size 8", {}, "KWBParser: size mismatched!(TokenID = 3)\n", false},
         {"three anchors announced, two held",
          {},
@@ -257,7 +260,7 @@ TEST(KwbParser, WarnsOfSizesThatDisagreeAndReadsOn) {
          true},
     };
     cases[0].stream.Record(1019).Head(1, 0).Head(1, 9).Str("abcde").End().End();
-    cases[1].stream.Record(1019).Head(1, 0).Head(10, 5).Str("abcde").End().End();
+    cases[1].stream.Record(1019).Head(1, 0).Head(10, 9).Str("abcde").End().End();
     cases[2].stream.Record(2002).Head(3, 8).U32(1).End();
     // Before any record 2 the format version is 0: anchors end without their float d.
     cases[3].stream.Record(2003).Tok32(1, 3).Anchor(1, 2, 3, {0, 0, 0}, 0, false);

@@ -1,4 +1,5 @@
 #include "vyr/context/context.h"
+#include "vyr/context/geometry_unit.h"
 #include "vyr/math/matrix_functions.h"
 #include "vyr/math/vector_functions.h"
 #include "vyr/node/node.h"
@@ -14,13 +15,6 @@ namespace vyr {
 
 namespace {
 
-// The bound calculation keeps the current transform on the context's matrix stack, where the
-// billboards read it. Without a context it keeps it here.
-CVYRMatrixStack& BoundStack() {
-    static CVYRMatrixStack noContext;
-    return gpVYR != nullptr ? gpVYR->m_MatrixStack : noContext;
-}
-
 class ScopedPush {
 public:
     explicit ScopedPush(CVYRMatrixStack& stack) : m_Stack(stack) { m_Stack.Push(); }
@@ -34,10 +28,9 @@ private:
 
 // Recalculations do not nest; without a context there is no flag to raise.
 template <class F>
-bool WhileCalculating(F&& calculate) {
+bool WhileCalculating(CVYRMatrixStack& stack, F&& calculate) {
     bool unused = false;
     const ScopedValue flag(gpVYR != nullptr ? gpVYR->m_bCalculatingBound : unused, true);
-    CVYRMatrixStack& stack = BoundStack();
     const ScopedPush push(stack);
     stack.LoadIdentity();
     calculate();
@@ -48,7 +41,29 @@ D3DXVECTOR3 Midpoint(const BOUNDBOX& box) {
     return (box.m_Corner[0] + box.m_Corner[6]) / 2.0f;
 }
 
+// The turn of a billboard in its box: toward the light while a shadow texture is drawn, else
+// toward the camera, brought up to date unless the context holds billboards still.
+D3DXMATRIX BillboardForBound(CVYRShape& shape) {
+    if (gpVYR == nullptr) {
+        return shape.m_BillboardMatrix;
+    }
+    if (gpVYR->m_Pass == RenderPass::ShadowTexture) {
+        return shape.GenerateFaceToLightMat();
+    }
+    if (!gpVYR->m_bStopRefreshBillboardMat) {
+        shape.CalculateBillboard();
+    }
+    return shape.m_BillboardMatrix;
+}
+
 }  // namespace
+
+// The context's matrix stack, where the billboards read the walk's transform; without a context
+// the walk keeps it on a stack of its own.
+CVYRMatrixStack& CVYRNode::BoundStack() {
+    static CVYRMatrixStack noContext;
+    return gpVYR != nullptr ? gpVYR->m_MatrixStack : noContext;
+}
 
 bool CVYRNode::IsBoundAvailable() const {
     if (IsLoading()) {
@@ -74,7 +89,7 @@ bool CVYRNode::ReportChildrenBoundChanged() {
 }
 
 bool CVYRNode::RecalculateBound() {
-    return WhileCalculating([this] {
+    return WhileCalculating(BoundStack(), [this] {
         JudgeBound();
         CalculateBound(false, false);
     });
@@ -87,7 +102,7 @@ bool CVYRNode::ReportBoundChangedAndRecalculate() {
         top = node;
     }
     ReportChildrenBoundChanged();
-    return WhileCalculating([top] {
+    return WhileCalculating(BoundStack(), [top] {
         top->JudgeBound();
         top->CalculateBound(false, false);
     });
@@ -124,7 +139,7 @@ bool CVYRNode::CalculateBound(bool force, bool skipOwnMatrix) {
     }
 
     if (m_bLeaf) {
-        if (const auto* shape = dynamic_cast<const CVYRShape*>(this)) {
+        if (auto* shape = dynamic_cast<CVYRShape*>(this)) {
             if (!shape->m_bBillboard) {
                 m_BoundBox = shape->m_OrigBoundBox;
             } else {
@@ -132,7 +147,7 @@ bool CVYRNode::CalculateBound(bool force, bool skipOwnMatrix) {
                 const D3DXMATRIX toStart = stack.GetTop();
                 D3DXMATRIX fromStart;
                 D3DXMatrixInverse(&fromStart, nullptr, &toStart);
-                stack.MultMatrix(shape->m_BillboardMatrix);
+                stack.MultMatrix(BillboardForBound(*shape));
                 stack.MultMatrix(fromStart);
                 VYR_BoundTransform(m_BoundBox, shape->m_OrigBoundBox, stack.GetTop());
             }
@@ -167,8 +182,10 @@ bool CVYRNode::CalculateBound(bool force, bool skipOwnMatrix) {
     for (const auto& child : m_Children) {
         D3DXVECTOR3 childMax;
         D3DXVECTOR3 childMin;
-        child->CalculateBound(force, false);
-        if (!child->GetBoundMaxMinVtx(childMax, childMin, false)) {
+        // The extremes start at the first child whose box could be made now; a later child
+        // whose box could not be made widens them by the box it kept.
+        const bool made = child->CalculateBound(force, false);
+        if ((!found && !made) || !child->GetBoundMaxMinVtx(childMax, childMin, false)) {
             continue;
         }
         if (!found) {
@@ -193,6 +210,20 @@ bool CVYRNode::CalculateBound(bool force, bool skipOwnMatrix) {
     return true;
 }
 
+void CVYRNode::StoredBoundBox(BOUNDBOX& box, bool local) {
+    if (local) {
+        box = m_BoundBox;
+    } else {
+        D3DXMATRIX matrix;
+        VYR_BoundTransform(box, m_BoundBox, *GetMatrix(&matrix, true));
+    }
+}
+
+void CVYRNode::StoredBoundBoxInWorldSpace(BOUNDBOX& box) {
+    D3DXMATRIX world;
+    VYR_BoundTransform(box, m_BoundBox, *GetMatrixInWorldSpace(&world, true));
+}
+
 bool CVYRNode::GetBoundBox(BOUNDBOX& box, bool local) {
     if (m_bDisabled) {
         return false;
@@ -201,12 +232,7 @@ bool CVYRNode::GetBoundBox(BOUNDBOX& box, bool local) {
         m_bBoundDirty = false;
         return false;
     }
-    if (local) {
-        box = m_BoundBox;
-    } else {
-        D3DXMATRIX matrix;
-        VYR_BoundTransform(box, m_BoundBox, *GetMatrix(&matrix, true));
-    }
+    StoredBoundBox(box, local);
     return true;
 }
 
@@ -218,8 +244,7 @@ bool CVYRNode::GetBoundBoxInWorldSpace(BOUNDBOX& box) {
         m_bBoundDirty = false;
         return false;
     }
-    D3DXMATRIX world;
-    VYR_BoundTransform(box, m_BoundBox, *GetMatrixInWorldSpace(&world, true));
+    StoredBoundBoxInWorldSpace(box);
     return true;
 }
 
@@ -270,6 +295,22 @@ bool CVYRNode::GetRadius(float& radius) {
     const D3DXVECTOR3 diagonal = box.m_Corner[0] - box.m_Corner[6];
     radius = D3DXVec3Length(&diagonal) / 2.0f;
     return true;
+}
+
+// A mesh counts its own triangles, not its children's.
+int32_t CVYRNode::GetTotalTriangles(bool includeHidden) {
+    if (m_bDisabled || (!includeHidden && !m_bVisible)) {
+        return 0;
+    }
+    if (auto* shape = dynamic_cast<CVYRShape*>(this); shape != nullptr) {
+        GEOMETRY_UNIT unit;
+        return shape->GetGeomUnit(unit) ? unit.PrimCount : 0;
+    }
+    int32_t total = 0;
+    for (const auto& child : m_Children) {
+        total += child->GetTotalTriangles(includeHidden);
+    }
+    return total;
 }
 
 void CVYRNode::SetShowBound(bool show, bool show2, int32_t type, float value) {

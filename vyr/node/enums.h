@@ -18,6 +18,13 @@ enum class RenderPass : int32_t {
     LightPortal = 7,    // handled by the node types, never set by the render walk
 };
 
+// How a node is shown (m_ShowMode); the other stored values draw as normal.
+inline constexpr int32_t kShowNormal = 0;
+inline constexpr int32_t kShowHighlighted = 2;
+inline constexpr int32_t kShowHidden = 3;
+// The bound style (m_BoundType) that, with the bound shown, marks the node as highlighted.
+inline constexpr int32_t kBoundStyleHighlight = 3;
+
 // How a node's key-frame animation runs (m_AniPlayMode). Any other stored value evaluates the
 // keys at position 0.
 enum class PlayMode : int32_t {

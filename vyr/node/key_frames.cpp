@@ -35,10 +35,11 @@ D3DXMATRIX* CVYRNode::GetMatrix(D3DXMATRIX* out, bool animated) {
     if (AdvanceAnimation(*this, ClockNow(), ContextSounds(), pose))
         SetKeyFrameTransparency(pose.m_bTransparency, pose.m_Transparency);
     D3DXMatrixMultiply(out, &m_AniMatrix, &m_LocalMatrix);
-    // A change met while bounds are recalculated is reported by the first call after.
-    if (m_bAniMatrixChanged && !gpVYR->m_bCalculatingBound) {
+    // A change met while bounds are recalculated, or while reports are muted, is reported by the
+    // first call after.
+    if (m_bAniMatrixChanged && !m_bAniMuteReports && !gpVYR->m_bCalculatingBound) {
         m_bAniMatrixChanged = false;
-        if (!m_bAniMuteReports) ReportAnimationChange();
+        ReportAnimationChange();
     }
     return out;
 }

@@ -18,6 +18,8 @@
 #include "vyr/types/light_block.h"
 #include "vyr/util/bound_box.h"
 
+class CVYRMatrixStack;
+
 namespace vyr {
 
 namespace io {
@@ -31,6 +33,7 @@ class CVYRObj;
 class CVYRShape;
 struct D3DMATERIAL9;
 struct PLANE_COORD;
+enum class HVYRRET : int32_t;
 
 // A scene-graph node and the virtual base of every node class; the scene context is one too (its
 // root). A parent owns its children: destroying a node destroys its subtree. Nodes outside one's
@@ -240,6 +243,8 @@ public:
     // The maximum comes first.
     virtual bool GetBoundMaxMinVtx(D3DXVECTOR3& maximum, D3DXVECTOR3& minimum, bool local);
     virtual bool GetBoundMaxMinVtxInWorldSpace(D3DXVECTOR3& maximum, D3DXVECTOR3& minimum);
+    // The triangles of the subtree's meshes; hidden nodes only when asked, disabled ones never.
+    int32_t GetTotalTriangles(bool includeHidden);
     void SetShowBound(bool show, bool show2, int32_t type, float value);
     void GetBoundInfo(bool& show, bool& show2, uint32_t& color, int32_t& type, float& value) const;
 
@@ -382,12 +387,11 @@ public:
     bool DoesReflectionListIncludeSpecificNode(CVYRNode* node, bool recursive);
     // Either of the two sees the other.
     bool DoesReflectionRecursiveOccured(CVYRNode* node, bool recursive);
-    // The triangles of the subtree's meshes; hidden nodes only when asked, disabled ones never.
-    int32_t GetTotalTriangles(bool includeHidden);
 
-    // Work before the node's own drawing: a mirror renders its reflection here. Always false
-    // for the node kinds; the stack top is the node's world matrix.
-    virtual bool PreRenderShape();
+    // Work before the node's own drawing: a mirror renders its reflection here (a mesh also
+    // bakes its light map); the stack top is the node's world matrix. Ok but for a failed
+    // light-map baking.
+    virtual HVYRRET PreRenderShape();
     // The mirror pass at the context's reflection level (raised by PreRenderShape); true.
     virtual bool GenerateReflectionTex();
     // Draws the subtree's meshes, each under its full world matrix, with the program in use.
@@ -581,6 +585,13 @@ protected:
     bool IsLoading() const;
     // Registers with the current context, if there is one, and keeps the slot.
     void Register();
+
+    // The steps of the bound queries after their availability test (bounds.cpp): the stored box
+    // in this node's frame (local) or its parent's, or in the world's. The bound walk keeps its
+    // transform on the context's matrix stack, or on a stack of its own without a context.
+    void StoredBoundBox(BOUNDBOX& box, bool local);
+    void StoredBoundBoxInWorldSpace(BOUNDBOX& box);
+    static CVYRMatrixStack& BoundStack();
 
     // The mirror's steps shared by the node kinds (reflection.cpp): the guarded pass with its
     // scissor box and level, and the pass proper under the mirror's full world matrix with the

@@ -1,6 +1,5 @@
 #include "vyr/context/context.h"
 #include "vyr/node/node.h"
-#include "vyr/types/shape.h"
 
 namespace vyr {
 
@@ -23,9 +22,8 @@ bool CVYRNode::EnableOccluder(bool on) {
     }
     if (gpVYR == nullptr) return false;
     if (!on) return gpVYR->RemoveOccluder(this);
-    // Only a mesh can be flat.
-    auto* shape = dynamic_cast<CVYRShape*>(this);
-    if (shape == nullptr || !shape->IsPlane()) {
+    // A mesh answers for its geometry, a group for its children.
+    if (!IsPlane()) {
         VYR_OutputErrMsg("VYR WarnMsg: CVYRNode->EnableOccluder() => This node is not a plane!\n");
         return false;
     }

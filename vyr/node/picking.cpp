@@ -236,6 +236,8 @@ bool CVYRNode::Pick(tagPOINT point, int32_t viewWidth, int32_t viewHeight,
     context.m_PickNearestDist = kNoHit;
     context.m_PickHitPoint = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
     context.m_bPickViewTest = true;
+    // A tap comes between frames: the occluders are brought up to the camera it was made under.
+    context.BuildOccluderList();
     CVYRNode* hit = Pick_VYR(origin, direction, true);
     context.m_bPickViewTest = false;
     if (hit == nullptr) {

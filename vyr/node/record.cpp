@@ -104,8 +104,9 @@ void CVYRNode::DescribeRecords(Records& records) {
     special([this](auto& r) { r.Field(NodeTag::ChildCount, m_ChildCount); });
     special([this](auto& r) {
         // A shadow on a height map without nodes has nothing to fall on.
-        const bool dropped = m_bShadow && m_ShadowType == 0 && gpVYR != nullptr &&
-                             gpVYR->Sections().IsHMapEmpty(m_ShadowHMapID);
+        const bool dropped = m_bShadow &&
+                             static_cast<ShadowType>(m_ShadowType) == ShadowType::HMap &&
+                             gpVYR != nullptr && gpVYR->Sections().IsHMapEmpty(m_ShadowHMapID);
         r.Field(NodeTag::bShadow, m_bShadow && !dropped);
     });
     records.Field(NodeTag::ShadowTexWidth, m_ShadowTexWidth);
@@ -230,7 +231,8 @@ bool CVYRNode::LoadLocalData(io::Reader& reader) {
                 if (!reader.Read(m_bShadow)) return RecordResult::Failed;
                 // Older files knew one height map; a node read fresh still has shadow type 0,
                 // which comes later in the list.
-                if (load.oldFile && m_bShadow && m_ShadowType == 0) {
+                if (load.oldFile && m_bShadow &&
+                    static_cast<ShadowType>(m_ShadowType) == ShadowType::HMap) {
                     m_ShadowHMapID = load.legacyHMapID;
                 }
                 return RecordResult::Read;

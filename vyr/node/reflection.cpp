@@ -249,32 +249,17 @@ bool CVYRNode::DoesReflectionRecursiveOccured(CVYRNode* node, bool recursive) {
                                node->DoesReflectionListIncludeSpecificNode(this, recursive));
 }
 
-int32_t CVYRNode::GetTotalTriangles(bool includeHidden) {
-    if (m_bDisabled || (!includeHidden && !m_bVisible)) {
-        return 0;
-    }
-    if (auto* shape = dynamic_cast<CVYRShape*>(this); shape != nullptr) {
-        GEOMETRY_UNIT unit;
-        return shape->GetGeomUnit(unit) ? unit.PrimCount : 0;
-    }
-    int32_t total = 0;
-    for (const auto& child : m_Children) {
-        total += child->GetTotalTriangles(includeHidden);
-    }
-    return total;
-}
-
 // ---- The reflection of a frame -------------------------------------------------------------
 
-bool CVYRNode::PreRenderShape() {
+HVYRRET CVYRNode::PreRenderShape() {
     const CVYR& context = *gpVYR;
     if (context.m_bLoading || !m_bReflection || m_bReflectionInherited || !m_bReflectionDirty ||
         context.m_Pass == RenderPass::ShadowTexture) {
         m_bReflectionImage = false;
-        return false;
+        return HVYRRET::Ok;
     }
     RunReflectionPass();
-    return false;
+    return HVYRRET::Ok;
 }
 
 bool CVYRNode::IsReflectionImageReady() const {

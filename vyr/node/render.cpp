@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "vyr/context/context.h"
@@ -13,7 +14,6 @@
 #include "vyr/node/render_scope.h"
 #include "vyr/types/light.h"
 #include "vyr/types/light_block.h"
-#include "vyr/types/shape.h"
 #include "vyr/util/distance.h"
 #include "vyr/util/gl_error.h"
 #include "vyr/util/scoped_value.h"
@@ -24,6 +24,9 @@ namespace {
 
 // A spot light still counts this far beyond its inner cone: the float nearest to 20 degrees.
 constexpr float kSpotMargin = 0.349066f;
+// A directional light whose direction has a cosine above this with a plane's normal lights the
+// back of the plane.
+constexpr float kBackLightLimit = -0.05f;
 
 }  // namespace
 
@@ -65,7 +68,7 @@ bool CVYRNode::InternalRender() {
     CVYR& context = *gpVYR;
     const RenderPass pass = context.m_Pass;
     if (pass == RenderPass::Shadow) {
-        if (m_ShowMode == 0) {
+        if (m_ShowMode == kShowNormal) {
             RenderHMapShadow();
         }
         return true;
@@ -83,13 +86,14 @@ bool CVYRNode::InternalRender() {
     if (!visit.InView()) {
         return true;
     }
-    if ((m_bShowBound && pass == RenderPass::Normal && m_BoundType == 3) || m_ShowMode == 2) {
+    if ((m_bShowBound && pass == RenderPass::Normal && m_BoundType == kBoundStyleHighlight) ||
+        m_ShowMode == kShowHighlighted) {
         ++context.m_OutlineCount;
     }
     bool result = true;
     {
         const ScopedStackLevel own(stack);
-        if (m_ShowMode != 3) {
+        if (m_ShowMode != kShowHidden) {
             const ScopedValue clipRect(context.m_ClipRect);
             if (!context.m_bReflectionsOff && m_bReflection && !m_bReflectionInherited &&
                 m_bReflectionDirty && pass != RenderPass::ShadowTexture) {
@@ -178,9 +182,19 @@ bool CVYRNode::BuildActiveLightList(const std::vector<CVYRLight*>& lights,
         return false;
     }
 
-    auto* shape = dynamic_cast<CVYRShape*>(this);
-    D3DXPLANE plane(0.0f, 0.0f, 0.0f, 0.0f);
-    const bool isPlane = shape != nullptr && shape->IsPlane() && shape->GetPlane(&plane, 2);
+    // Asked only when a directional light comes: a group answers by walking its children.
+    std::optional<D3DXPLANE> plane;
+    bool planeAsked = false;
+    const auto frontPlane = [&]() -> const std::optional<D3DXPLANE>& {
+        if (!planeAsked) {
+            planeAsked = true;
+            D3DXPLANE own(0.0f, 0.0f, 0.0f, 0.0f);
+            if (IsPlane() && GetPlane(&own, 2)) {
+                plane = own;
+            }
+        }
+        return plane;
+    };
     const auto listed = [&out](const CVYRLight* light) {
         return std::any_of(out.begin(), out.end(), [light](const ACTIVE_LIGHT& entry) {
             return entry.pLight->GetID() == light->GetID();
@@ -234,9 +248,13 @@ bool CVYRNode::BuildActiveLightList(const std::vector<CVYRLight*>& lights,
                 break;
             }
             case _VYRLIGHTTYPE::Directional: {
-                const D3DXVECTOR3 normal(plane.a, plane.b, plane.c);
                 // A plane is lit only from its front.
-                if (!(isPlane && D3DXVec3Dot(&normal, &direction) > -0.05f) && !listed(light)) {
+                const std::optional<D3DXPLANE>& front = frontPlane();
+                const bool fromBehind =
+                    front.has_value() &&
+                    front->a * direction.x + front->b * direction.y + front->c * direction.z >
+                        kBackLightLimit;
+                if (!fromBehind && !listed(light)) {
                     out.push_back(entry);
                 }
                 break;

@@ -97,12 +97,21 @@ void UploadShadowMesh(CVYRNode& node, int slot, std::span<const HMAP_SHADOW_VERT
     VYR_CHECK_GL_ERROR();
 }
 
+// False, out unchanged, when the memory cannot be had.
+template <class T>
+bool Allocate(std::vector<T>& out, size_t count) {
+    try {
+        out.resize(count);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 // One triangle strip per pair of rows: row i and column j give i x columns + j, then the point
 // below it; each strip starts at index i x 2 x columns.
 bool StripIndices(int32_t columns, int32_t rows, std::vector<uint16_t>& out) {
-    try {
-        out.resize(static_cast<size_t>(rows - 1) * static_cast<size_t>(columns) * 2);
-    } catch (const std::bad_alloc&) {
+    if (!Allocate(out, static_cast<size_t>(rows - 1) * static_cast<size_t>(columns) * 2)) {
         return false;
     }
     size_t at = 0;
@@ -111,16 +120,6 @@ bool StripIndices(int32_t columns, int32_t rows, std::vector<uint16_t>& out) {
             out[at++] = static_cast<uint16_t>(i * columns + j);
             out[at++] = static_cast<uint16_t>(i * columns + j + columns);
         }
-    }
-    return true;
-}
-
-template <class T>
-bool Allocate(std::vector<T>& out, size_t count) {
-    try {
-        out.resize(count);
-    } catch (const std::bad_alloc&) {
-        return false;
     }
     return true;
 }

@@ -168,7 +168,8 @@ bool CVYRNode::EnableShadow(bool on, int type, bool recursive, unsigned int hmap
             "loading a scene graph file!\n");
         return false;
     }
-    if (on && (type == 0 || type == 3)) {
+    const auto kind = static_cast<ShadowType>(type);
+    if (on && (kind == ShadowType::HMap || kind == ShadowType::HMapInverted)) {
         // IDs beyond int32 name no height map.
         const auto id = static_cast<int32_t>(hmapID);
         if (context->HMap_GetIdxByID(id) < 0) {
@@ -231,9 +232,10 @@ bool CVYRNode::RenderHMapShadow() {
         return true;
     }
     if (m_bShadow) {
-        if (m_ShadowType == 0 || m_ShadowType == 3) {
+        const auto type = static_cast<ShadowType>(m_ShadowType);
+        if (type == ShadowType::HMap || type == ShadowType::HMapInverted) {
             RenderHeightMapShadows(*this, context);
-        } else if (m_ShadowType == 2) {
+        } else if (type == ShadowType::VirtualPlane) {
             RenderVirtualShadow(*this, context);
         }
     }

@@ -129,7 +129,7 @@ struct CasterDraw {
 
 CasterDraw ColoursFor(const CVYRNode& node, bool virtualPlane) {
     CasterDraw draw;
-    if (!virtualPlane && node.m_ShadowType == 3) {
+    if (!virtualPlane && static_cast<ShadowType>(node.m_ShadowType) == ShadowType::HMapInverted) {
         draw.clearArgb = node.m_ShadowColorAlt;
         draw.caster = D3DXCOLOR(node.m_ShadowColorAlt);
         draw.bInvertAlpha = true;

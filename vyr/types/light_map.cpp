@@ -66,7 +66,7 @@ bool AnyColourWritten() {
 HVYRRET CVYRShape::RefreshLightMap() {
     const CVYR& context = *gpVYR;
     if (!m_bLightMapDirty || !m_bLightEffect || !UsesLightMap() || context.m_bLoading ||
-        context.m_Pass == RenderPass::ShadowTexture || m_ShowMode != 0) {
+        context.m_Pass == RenderPass::ShadowTexture || m_ShowMode != kShowNormal) {
         return HVYRRET::Ok;
     }
     if (context.m_bStopRefreshLightmap || (context.m_bStopGenerateAllLightMap && m_bStopLightMap)) {

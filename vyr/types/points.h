@@ -82,13 +82,15 @@ public:
     bool LoadEntireData(io::Reader& reader) override;
 
     // ---- Rendering: points_render.cpp ---------------------------------------------------------
-    // The mesh's walk step, but nothing in the shadow passes: points cast no shadow and take
-    // none. Opaque clouds draw in pass 0; blended ones, and those whose unit is missing, are
+    // The mesh's walk step, but nothing in the height-map shadow pass: points cast no such
+    // shadow. Opaque clouds draw in pass 0; blended ones, and those whose unit is missing, are
     // queued for pass 1.
     bool InternalRender() override;
-    // The cloud under m_OriGeomMatrix (and the mirror matrix inside a reflection); nothing in
-    // the shadow-texture pass.
+    // The mesh's draw set-up (lights, billboard, m_OriGeomMatrix, the mirror matrix and the
+    // stencil marks) around RenderNormal; nothing in the shadow-texture pass: a cloud leaves no
+    // mark in a shadow.
     bool RenderShape() override;
+    bool RenderNormalShape() override { return RenderNormal(); }
     // The draw step: program by source (bump map, light map, else the vertex format), uniforms,
     // then the vertex count as GL points. False when the unit is not in the pool.
     bool RenderNormal();

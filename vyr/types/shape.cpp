@@ -32,7 +32,7 @@ GeometryDevice CurrentDevice() {
 
 }  // namespace
 
-D3DXMATRIX VYR_ComputeTextureMatrix(const TEX_DESC& slot) {
+D3DXMATRIX VYR_ComputeTextureMatrix(const TEX_DESC& slot, bool texture2D) {
     D3DXMATRIX scaling;
     D3DXMATRIX rotation;
     D3DXMATRIX translation;
@@ -43,8 +43,10 @@ D3DXMATRIX VYR_ComputeTextureMatrix(const TEX_DESC& slot) {
     m *= scaling;
     m *= rotation;
     m *= translation;
-    m._31 = m._41;
-    m._32 = m._42;
+    if (texture2D) {
+        m._31 = m._41;
+        m._32 = m._42;
+    }
     return m;
 }
 

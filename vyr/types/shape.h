@@ -167,8 +167,6 @@ public:
     // The source image at that offset of the texture temporary file; false as above.
     static bool SaveSrcTextureToFile(const std::string& path, long offset);
 
-    // The emissive colour follows the nearest lamp ancestor while on (set by the lamp).
-    void EnablePerviousToLight(bool on);
     // Applies m, given in the space above the ancestor `space` (the root's when null), to the
     // vertices; false when `space` is not an ancestor or the geometry cannot be read back.
     bool ApplyMatrix(const D3DXMATRIX& m, const CVYRNode* space);
@@ -211,10 +209,11 @@ public:
     using CVYRNode::FenceSelect;
     virtual bool FenceSelect(std::vector<CVYRNode*>& selected, bool unused, bool partial);
 
-    // ---- Rendering: shape_render.cpp, shape_render_draw.cpp
-    // -------------------------------------- Per pass: opaque meshes draw in the main pass,
-    // transparent ones (blended, or with key alpha) and those without geometry are queued for the
-    // deferred pass; pass 4 draws casters flat. Always true.
+    // ---- Rendering: shape_render.cpp, shape_render_draw.cpp ----------------------------------
+    // Per pass: opaque meshes draw in the main pass, transparent ones (blended, or with key
+    // alpha) and those without geometry are queued for the deferred pass; pass 4 draws casters
+    // flat, leaving out meshes with a shadow of their own, a lamp's shapes under the lamp's own
+    // lights and the ground the shadow falls on. Always true.
     bool InternalRender() override;
     // Refreshes the cached pool indices and the validity flags (true for slots not in use).
     virtual void VerifyRenderSource();
@@ -234,7 +233,8 @@ public:
     // Matrix x Scaling x RotationZ x Translation of the slot; texture2D moves the translation
     // into the third row, for (u, v, 1). Clears the slot's dirty mark.
     static D3DXMATRIX& GetTexMatrix(TEX_DESC& desc, D3DXMATRIX& out, bool texture2D);
-    bool RenderNormalShape();
+    // The draw step of RenderShape outside pass 4: RenderNormalShapeForDx9 for a mesh.
+    virtual bool RenderNormalShape();
     // One of the five mesh programs, by the sources that are usable; a program that did not
     // link draws nothing.
     bool RenderNormalShapeForDx9();
@@ -256,10 +256,12 @@ public:
     void ReportLightChanged() override;
 
     // ---- Planar reflection: shape_reflection.cpp ----------------------------------------------
-    // The mirror pass of a flat mesh in its own plane (the node's steps, reflection.cpp). The
-    // stencil marks draw the mesh's triangles under the stack top (its full world matrix) with
-    // the program in use, two-sided meshes without culling.
-    bool PreRenderShape() override;
+    // Before the mesh draws (the stack top is its world matrix): its light map is baked when
+    // marked (RefreshLightMap; a failed baking is the result), then a mirror makes its image.
+    // The mirror pass of a flat mesh lies in its own plane (the node's steps, reflection.cpp).
+    // The stencil marks draw the mesh's triangles under the stack top (its full world matrix)
+    // with the program in use, two-sided meshes without culling.
+    HVYRRET PreRenderShape() override;
     bool GenerateReflectionTex() override;
     void RenderShapeToStencilBuffer(int program) override;
     // The plane of the first triangle of the unit's shadow data, against its winding, in the
@@ -288,9 +290,14 @@ public:
     // False without active lights.
     bool ActivateLightForLightMap(int first, int last) const;
     void InactivateLightForLightMap() {}
-    // The emissive colour (all four channels) becomes the nearest lamp ancestor's colour times
-    // its illumination times factor; nothing more without a lamp or when the factor is
-    // unchanged (shape_lamp_emissive.cpp).
+
+    // ---- Lamp emission: shape_lamp_emissive.cpp ------------------------------------------------
+    // A mesh pervious to light glows in its nearest lamp ancestor's colour: the emissive colour
+    // (all four channels) becomes that colour times the lamp's illumination times the lamp
+    // emissive factor. The lamp keeps it up to date while its light changes.
+    // Switching it on takes the colour now; off leaves the emissive colour as it is.
+    void EnablePerviousToLight(bool on);
+    // Takes the colour again with the new factor; nothing when the factor is unchanged.
     void SetLampEmissiveFactor(float factor);
 
     // ---- Data ----------------------------------------------------------------------------------
@@ -310,7 +317,9 @@ public:
     bool m_bLightMapDirty = true;
     bool m_bActiveLightsDirty = true;
     D3DXVECTOR3 m_LightMapNormal{0.0f, 1.0f, 0.0f};
-    std::vector<ACTIVE_LIGHT> m_ActiveLights;     // strongest first
+    // Strongest first. It hides CVYRNode::m_ActiveLights, the node's shadow-casting lights:
+    // through a CVYRNode pointer or reference that list is the one reached.
+    std::vector<ACTIVE_LIGHT> m_ActiveLights;
     std::unique_ptr<CVYRShape> m_pLightMapShape;  // renders the light map
     bool m_bStopLightMap = false;
     D3DXMATRIX m_TexMatrix = Identity();   // cached, of the base slot
@@ -360,6 +369,16 @@ public:
     bool m_bPerviousToLight = false;
 
 protected:
+    // The GL texture of a slot in use at its cached pool index (refreshed by VerifyRenderSource);
+    // 0 when the slot is not in use, or its unit is gone or has none.
+    GLuint SlotTexture(TextureSlot slot) const;
+    // The specular lookup texture of the material's power from the context's pool, made again
+    // when the power moved by more than 0.01.
+    GLuint SpecularMapTexture();
+    // The mirror image this draw samples: made valid for reading when the node (or the mirror
+    // group it lies in) has one this frame; 0 otherwise.
+    GLuint ReflectionImage();
+
     TEX_DESC& Slot(TextureSlot slot);
     const TEX_DESC& Slot(TextureSlot slot) const;
     bool IsSlotInUse(TextureSlot slot) const;
@@ -378,6 +397,9 @@ private:
     void ReleaseSlot(TextureSlot slot, bool& result);
     bool SaveSlotToFile(TextureSlot slot, const std::string& path);
     void ClearSilhouetteCache();
+    // The lamp's colour into the emissive colour, as above; nothing without a lamp ancestor or
+    // when it reports no colour.
+    void TakeLampEmission();
     // Draws the active lights onto the quad into the bound light-map target (light_map.cpp).
     void BakeLights(const LIGHT_MAP_CAMERA& camera);
 };

@@ -41,9 +41,9 @@ static_assert(offsetof(TEX_DESC, bBumpTexture) == 76 && offsetof(TEX_DESC, BumpA
 static_assert(offsetof(TEX_DESC, Scale) == 84 && offsetof(TEX_DESC, Rotation) == 96);
 static_assert(offsetof(TEX_DESC, Translation) == 100 && offsetof(TEX_DESC, bDirty) == 112);
 
-// The slot's texture matrix for two-component coordinates: the product above, with the
-// translation moved into the third row so that it acts on (u, v, 1).
-D3DXMATRIX VYR_ComputeTextureMatrix(const TEX_DESC& slot);
+// The slot's texture matrix: the product above. For two-component coordinates (texture2D) the
+// translation is moved into the third row so that it acts on (u, v, 1).
+D3DXMATRIX VYR_ComputeTextureMatrix(const TEX_DESC& slot, bool texture2D = true);
 
 // The material block (68 bytes, stored raw): colours r, g, b, a and the specular exponent.
 struct D3DMATERIAL9 {

@@ -96,15 +96,16 @@ bool CVYRShape::BuildActiveLightList() {
                 }
                 entry.fIntensity = light->ComputeIntensity(entry.fDistance);
                 if (light->GetType() == _VYRLIGHTTYPE::Spot) {
-                    D3DXVECTOR3 toMesh = m_bLightMap ? -m_LightMapNormal : centre - position;
+                    // A light-mapped mesh is lit along the normal its map is baked for.
+                    const bool mapped = UsesLightMap();
+                    D3DXVECTOR3 toMesh = mapped ? -m_LightMapNormal : centre - position;
                     D3DXVec3Normalize(&toMesh, &toMesh);
                     D3DXVECTOR3 axis;
                     D3DXVec3Normalize(&axis, &direction);
                     const float k = D3DXVec3Dot(&toMesh, &axis);
                     const float angle = AngleOf(k);
                     if (k <= 0.0f) {
-                        if (m_bLightMap ? angle - block.Theta >= kHalfPi
-                                        : angle > block.Phi / 2.0f) {
+                        if (mapped ? angle - block.Theta >= kHalfPi : angle > block.Phi / 2.0f) {
                             break;
                         }
                     } else if (m_bHasBumpMap && block.Phi * kRadiansToDegrees / 2.0f * 1.5f <

@@ -12,18 +12,24 @@
 
 namespace vyr {
 
-bool CVYRShape::PreRenderShape() {
+HVYRRET CVYRShape::PreRenderShape() {
     const CVYR& context = *gpVYR;
     if (context.m_bLoading) {
-        return false;
+        return HVYRRET::Ok;
+    }
+    // A baking that fails is tried again on the next draw; the mesh draws meanwhile, without a
+    // mirror image of this frame.
+    if (const HVYRRET baked = RefreshLightMap(); baked != HVYRRET::Ok) {
+        m_bReflectionImage = false;
+        return baked;
     }
     if (!m_bReflection || m_bReflectionInherited || !m_bReflectionDirty ||
         context.m_Pass == RenderPass::ShadowTexture) {
         m_bReflectionImage = false;
-        return false;
+        return HVYRRET::Ok;
     }
     RunReflectionPass();
-    return false;
+    return HVYRRET::Ok;
 }
 
 bool CVYRShape::GetMirrorPlane(D3DXPLANE& plane) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 #include "vyr/context/context.h"
 #include "vyr/gl/state.h"
@@ -11,6 +12,7 @@
 #include "vyr/math/value_forms.h"
 #include "vyr/math/vector_functions.h"
 #include "vyr/node/render_scope.h"
+#include "vyr/types/lamp.h"
 #include "vyr/types/light.h"
 #include "vyr/types/mesh_pools.h"
 #include "vyr/types/shape.h"
@@ -25,6 +27,13 @@ namespace vyr {
 namespace {
 
 constexpr float kDegreesToRadians = 0.0174533f;
+
+// The stencil marks of a mesh: bit 7 for a highlight; the height-map area ID + 1 in bits 0 to 6,
+// or in bits 2 to 6 inside a mirror, where bits 0 and 1 count the mirror levels.
+constexpr GLuint kHighlightMark = 0x80;
+constexpr GLuint kAreaBits = 0x7F;
+constexpr GLuint kAreaBitsInMirror = 0x7C;
+constexpr int kMirrorLevelBits = 2;
 
 // Translation(-centre) x rotation x Translation(centre): a turn about an axis through centre.
 D3DXMATRIX RotationAbout(const D3DXVECTOR3& centre, const D3DXMATRIX& rotation) {
@@ -57,6 +66,65 @@ D3DXVECTOR3 BoxCentre(const BOUNDBOX& box) {
     return (box.m_Corner[0] + box.m_Corner[6]) * 0.5f;
 }
 
+// The stencil bits a mesh marks under its pixels: the height-map area it lies in (the nearest
+// area ID on the way up from the mesh) while the height maps hold data, and a highlight (the
+// nearest highlighted node on the way up) outside mirrors. Nothing when neither applies.
+struct StencilMark {
+    GLint bits = 0;
+    GLuint writeMask = 0;
+};
+std::optional<StencilMark> MeshStencilMark(const CVYRShape& mesh, const CVYR& context) {
+    int32_t area = -1;
+    bool highlighted = false;
+    for (const CVYRNode* node = &mesh; node != nullptr; node = node->GetParent()) {
+        if (area == -1 && node->m_InsideHMapID != -1) {
+            area = node->m_InsideHMapID;
+        }
+        if ((node->m_bShowBound && node->m_BoundType == kBoundStyleHighlight) ||
+            node->m_ShowMode == kShowHighlighted) {
+            highlighted = true;
+        }
+    }
+    // Only a damaged file gives an area below -1; it is taken as no area.
+    if (area < -1) {
+        VYR_LOG_ERR("Shape %u: height-map area %d is no area", mesh.GetID(), area);
+        area = -1;
+    }
+    const bool inReflection = context.m_ReflectionLevel > 0;
+    highlighted = highlighted && !inReflection;
+    const bool inArea = area >= 0 && context.m_bHMapDataValid;
+    if (!highlighted && !inArea) {
+        return std::nullopt;
+    }
+    StencilMark mark;
+    if (inArea) {
+        mark.bits = (area + 1) << (inReflection ? kMirrorLevelBits : 0);
+        mark.writeMask = inReflection ? kAreaBitsInMirror : kAreaBits;
+    }
+    if (highlighted) {
+        mark.bits |= static_cast<GLint>(kHighlightMark);
+        mark.writeMask |= kHighlightMark;
+    }
+    return mark;
+}
+
+// Whether the outermost lamp above the node holds the light, its own or a child lamp's: a lamp's
+// shape casts no shadow for the lamp's own light.
+bool LampAboveHoldsLight(const CVYRNode& node, const CVYRLight* light) {
+    const CVYRLamp* outermost = nullptr;
+    for (const CVYRNode* above = node.GetParent(); above != nullptr; above = above->GetParent()) {
+        if (const auto* lamp = dynamic_cast<const CVYRLamp*>(above)) {
+            outermost = lamp;
+        }
+    }
+    if (outermost == nullptr || light == nullptr) {
+        return false;
+    }
+    std::vector<CVYRLight*> lights;
+    outermost->GetDescendantLightList(lights);
+    return std::find(lights.begin(), lights.end(), light) != lights.end();
+}
+
 }  // namespace
 
 // ---- The walk ------------------------------------------------------------------------------
@@ -68,7 +136,7 @@ bool CVYRShape::InternalRender() {
     CVYR& context = *gpVYR;
     const RenderPass pass = context.m_Pass;
     if (pass == RenderPass::Shadow) {
-        if (m_ShowMode == 0) {
+        if (m_ShowMode == kShowNormal) {
             RenderHMapShadow();
         }
         return true;
@@ -79,9 +147,11 @@ bool CVYRShape::InternalRender() {
     if (pass == RenderPass::LightPortal) {
         return RenderLightPortal();
     }
-    // A caster with a shadow of its own draws it itself, and the ground it falls on stays out.
+    // A caster with a shadow of its own draws it itself, a lamp's shape throws no shadow of its
+    // own light, and the ground the shadow falls on stays out.
     if (pass == RenderPass::ShadowTexture &&
-        (m_bShadow || context.Sections().IsNodeInHMap(m_ShadowHMapID, GetID()))) {
+        (m_bShadow || LampAboveHoldsLight(*this, context.m_pCurShadowLight) ||
+         context.Sections().IsNodeInHMap(m_ShadowHMapID, GetID()))) {
         return true;
     }
     if (!m_bGeomRegistered) {
@@ -93,13 +163,14 @@ bool CVYRShape::InternalRender() {
     if (!visit.InView()) {
         return true;
     }
-    if ((m_bShowBound && pass == RenderPass::Normal && m_BoundType == 3) || m_ShowMode == 2) {
+    if ((m_bShowBound && pass == RenderPass::Normal && m_BoundType == kBoundStyleHighlight) ||
+        m_ShowMode == kShowHighlighted) {
         ++context.m_OutlineCount;
     }
     {
         const ScopedStackLevel own(stack);
         VerifyRenderSource();
-        if (m_ShowMode != 3) {
+        if (m_ShowMode != kShowHidden) {
             const bool transparent = m_bBlend || m_bKeyAlpha;
             if (pass != RenderPass::ShadowTexture && (transparent || !m_bGeomValid)) {
                 context.AddNodeToTransShapeList(this);
@@ -144,10 +215,8 @@ void CVYRShape::VerifyRenderSource() {
 bool CVYRShape::RenderShape() {
     CVYR& context = *gpVYR;
     const RenderPass pass = context.m_Pass;
-    // Lit by its baked light map (light_map.cpp), or by its active lights.
-    if (UsesLightMap()) {
-        RefreshLightMap();
-    } else {
+    // Lit by its light map, baked by PreRenderShape, or by its active lights.
+    if (!UsesLightMap()) {
         ActivateLight();
     }
     // A camera move dirties the bounds of billboards alone.
@@ -168,46 +237,20 @@ bool CVYRShape::RenderShape() {
     if (pass == RenderPass::ShadowTexture) {
         RenderHMapShadowShape();
     } else {
-        // Stencil marks: the height-map area the mesh lies in (its own or an ancestor's), and bit
-        // 7 for a highlighted mesh, never inside a reflection.
-        int32_t area = -1;
-        bool highlighted = false;
-        for (const CVYRNode* node = this; node != nullptr; node = node->GetParent()) {
-            if (area == -1 && node->m_InsideHMapID != -1) {
-                area = node->m_InsideHMapID;
-            }
-            if (!highlighted &&
-                ((node->m_bShowBound && node->m_BoundType == 3) || node->m_ShowMode == 2)) {
-                highlighted = true;
-            }
-        }
-        // Only a damaged file gives an area below -1; it is taken as no area.
-        if (area < -1) {
-            VYR_LOG_ERR("Shape %u: height-map area %d is no area", GetID(), area);
-            area = -1;
-        }
-        const bool inReflection = context.m_ReflectionLevel > 0;
-        highlighted = highlighted && !inReflection;
-        const bool inArea = area >= 0 && context.m_bHMapDataValid;
+        // The marks replace the stencil value under the mesh's pixels; the test keeps the
+        // function and value mask in force, only its reference gains the marks.
         std::optional<gl::ScopedStencil> stencil;
-        if (highlighted || inArea) {
+        if (const std::optional<StencilMark> mark = MeshStencilMark(*this, context)) {
             GLint function = GL_ALWAYS;
             GLint reference = 0;
             GLint valueMask = 0xFF;
             glGetIntegerv(GL_STENCIL_FUNC, &function);
             glGetIntegerv(GL_STENCIL_REF, &reference);
             glGetIntegerv(GL_STENCIL_VALUE_MASK, &valueMask);
-            GLuint writeMask = 0x80;
-            if (inArea) {
-                reference |= (area + 1) << (inReflection ? 2 : 0);
-                writeMask = highlighted ? 0xFF : (inReflection ? 0x7C : 0x7F);
-            }
-            if (highlighted) {
-                reference |= 0x80;
-            }
             stencil.emplace(true);
-            stencil->WriteMask(writeMask)
-                .Func(static_cast<GLenum>(function), reference, static_cast<GLuint>(valueMask))
+            stencil->WriteMask(mark->writeMask)
+                .Func(static_cast<GLenum>(function), reference | mark->bits,
+                      static_cast<GLuint>(valueMask))
                 .Op(GL_KEEP, GL_KEEP, GL_REPLACE);
         }
         RenderNormalShape();
@@ -282,18 +325,7 @@ D3DXMATRIX CVYRShape::GenerateFaceToLightMat() {
 // ---- Texture matrices ----------------------------------------------------------------------
 
 D3DXMATRIX& CVYRShape::GetTexMatrix(TEX_DESC& desc, D3DXMATRIX& out, bool texture2D) {
-    if (texture2D) {
-        out = VYR_ComputeTextureMatrix(desc);
-    } else {
-        D3DXMATRIX scaling;
-        D3DXMATRIX rotation;
-        D3DXMATRIX translation;
-        D3DXMatrixScaling(&scaling, desc.Scale.x, desc.Scale.y, desc.Scale.z);
-        D3DXMatrixRotationZ(&rotation, desc.Rotation);
-        D3DXMatrixTranslation(&translation, desc.Translation.x, desc.Translation.y,
-                              desc.Translation.z);
-        out = Product(Product(Product(desc.Matrix, scaling), rotation), translation);
-    }
+    out = VYR_ComputeTextureMatrix(desc, texture2D);
     desc.bDirty = 0;
     return out;
 }

@@ -29,6 +29,11 @@ struct GEOM_DRAW_INFO {
     int32_t triCount = 0;
 };
 
+// A clip-space position's projective texture coordinates: mvp x Translation(1, 1, 0) x
+// Scaling(0.5, 0.5, 1), so that the view's corners (-1, -1) and (1, 1) fall on (0, 0) and (1, 1)
+// of a texture made from it (the mirror image).
+D3DXMATRIX VYR_ClipToTexture(const D3DXMATRIX& mvp);
+
 // Binds the set (its vertex-array object when the context supports them and the set has one,
 // else its vertex buffer and the layout of its format), feeds attribute 5 from lightMapCoords
 // (two floats per vertex) or disables it when that is 0, draws the triangles and unbinds again.
@@ -38,6 +43,8 @@ bool VYR_DrawGeometry(const GEOM_DRAW_INFO& geometry, GLuint lightMapCoords);
 // The per-light arrays of the lighting shaders (lighting.glsl), for at most kMaxLights lights.
 struct LIGHT_UNIFORMS {
     static constexpr int kMaxLights = 8;
+    // A draw with a bump map passes at most this many: the bump program's varyings hold no more.
+    static constexpr int kMaxBumpLights = 3;
 
     int32_t count = 0;
     std::array<GLint, kMaxLights> type{};
@@ -60,6 +67,22 @@ void VYR_ComputeLightUniforms(std::span<const ACTIVE_LIGHT> lights, const D3DMAT
 // Sets "gLightType" to "SpecularColor" of the current program (count elements each); the count
 // itself ("gLightCount") is the caller's.
 void VYR_UploadLightUniforms(CVYR& context, int32_t program, const LIGHT_UNIFORMS& values);
+
+// The texture units of one draw, taken from 0 in the order in which the samplers are bound.
+class TextureUnits {
+public:
+    TextureUnits(CVYR& context, int32_t program) : m_Context(context), m_Program(program) {}
+
+    // The texture on the next unit, which the sampler uniform then names.
+    void Bind(UniformId sampler, GLuint texture);
+    // The texture just bound wraps in s and t.
+    static void Repeat();
+
+private:
+    CVYR& m_Context;
+    int32_t m_Program;
+    GLint m_Next = 0;
+};
 
 // Sets one uniform of the current program through the context's location cache; a uniform the
 // program lacks is skipped.

@@ -21,42 +21,46 @@ namespace vyr {
 
 namespace {
 
-constexpr int kMaxBumpLights = 3;
 constexpr float kPi = std::numbers::pi_v<float>;
+// A specular map is made again when the material's power moves by more than this.
+constexpr float kSpecularPowerTolerance = 0.01f;
+// More indices than a 16-bit index names, which a device without 32-bit indices cannot draw.
+constexpr int kMax16BitIndexCount = 65535;
 
 D3DXCOLOR Modulate(const _D3DCOLORVALUE& a, const D3DXCOLOR& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-// The GL texture of a slot in use, 0 when its unit is gone or has none.
-GLuint SlotTexture(bool inUse, const TEX_DESC& desc) {
+}  // namespace
+
+GLuint CVYRShape::SlotTexture(TextureSlot slot) const {
     const TexturePool* textures = VYR_MeshPools().textures;
-    return inUse && textures != nullptr ? textures->GetGLTex(desc.PoolIdx) : 0;
+    return IsSlotInUse(slot) && textures != nullptr ? textures->GetGLTex(Slot(slot).PoolIdx) : 0;
 }
 
-// Binds a texture to the next unit and points the sampler at it.
-class TextureUnits {
-public:
-    TextureUnits(CVYR& context, int32_t program) : m_Context(context), m_Program(program) {}
-
-    void Bind(UniformId sampler, GLuint texture) {
-        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(m_Next));
-        glBindTexture(GL_TEXTURE_2D, texture);
-        VYR_SetUniform(m_Context, m_Program, sampler, m_Next);
-        ++m_Next;
+GLuint CVYRShape::SpecularMapTexture() {
+    CVYR& context = *gpVYR;
+    const float power = m_Material.Power;
+    if (std::fabs(m_fSpecularPower - power) > kSpecularPowerTolerance) {
+        m_SpecularMapID = -1;
+        m_fSpecularPower = power;
     }
-    void Repeat() {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    GLuint specular = context.GetTexIDFromSpecularMapPool(m_SpecularMapID);
+    if (specular == 0) {
+        m_SpecularMapID = context.RegisterSpecularMap(power);
+        specular = context.GetTexIDFromSpecularMapPool(m_SpecularMapID);
     }
+    return specular;
+}
 
-private:
-    CVYR& m_Context;
-    int32_t m_Program;
-    GLint m_Next = 0;
-};
-
-}  // namespace
+GLuint CVYRShape::ReflectionImage() {
+    CVYR& context = *gpVYR;
+    if (!m_bReflection || !IsReflectionImageReady()) {
+        return 0;
+    }
+    context.ValidateReflectionTex();
+    return context.GetReflectionTex();
+}
 
 bool CVYRShape::GetGeomInfo(unsigned& vao, unsigned& vbo, unsigned& ibo, int& fvf, int& glIndexType,
                             int& triCount, bool subdivided, int factor) {
@@ -127,21 +131,17 @@ bool CVYRShape::RenderNormalShapeForDx9() {
 
     // Sources: a slot whose texture is gone counts as not in use.
     int lights = std::min(static_cast<int>(m_ActiveLights.size()), LIGHT_UNIFORMS::kMaxLights);
-    const GLuint baseTex = SlotTexture(m_bHasTexture, m_TexDesc);
+    const GLuint baseTex = SlotTexture(TextureSlot::Base);
     GLuint bumpTex = 0;
     if (context.m_bBumpEffect && m_bLightEffect && lights > 0) {
-        bumpTex = SlotTexture(m_bHasBumpMap, m_BumpDesc);
+        bumpTex = SlotTexture(TextureSlot::Bump);
     }
     if (bumpTex != 0) {
-        lights = std::min(lights, kMaxBumpLights);
+        lights = std::min(lights, LIGHT_UNIFORMS::kMaxBumpLights);
     }
-    const GLuint envTex = SlotTexture(m_bHasEnvMap, m_EnvDesc);
+    const GLuint envTex = SlotTexture(TextureSlot::Env);
     // The mirror image of a reflecting mesh, when its mirror's pass made one for this draw.
-    GLuint reflectTex = 0;
-    if (m_bReflection && IsReflectionImageReady()) {
-        context.ValidateReflectionTex();
-        reflectTex = context.GetReflectionTex();
-    }
+    const GLuint reflectTex = ReflectionImage();
     // The bump program lights the mesh itself: with a bump map the light map is not used.
     const GLuint lightMap =
         bumpTex == 0 && m_bLightEffect && lights > 0 && UsesLightMap() ? m_LightMapTex.Get() : 0;
@@ -174,17 +174,7 @@ bool CVYRShape::RenderNormalShapeForDx9() {
         }
         units.Bind(UniformId::BumpMap, bumpTex);
         units.Repeat();
-        const float power = m_Material.Power;
-        if (std::fabs(m_fSpecularPower - power) > 0.01f) {
-            m_SpecularMapID = -1;
-            m_fSpecularPower = power;
-        }
-        GLuint specular = context.GetTexIDFromSpecularMapPool(m_SpecularMapID);
-        if (specular == 0) {
-            m_SpecularMapID = context.RegisterSpecularMap(power);
-            specular = context.GetTexIDFromSpecularMapPool(m_SpecularMapID);
-        }
-        units.Bind(UniformId::SpecularMap, specular);
+        units.Bind(UniformId::SpecularMap, SpecularMapTexture());
     } else if (baseTex != 0) {
         units.Bind(UniformId::BaseTex, baseTex);
         units.Repeat();
@@ -214,16 +204,11 @@ bool CVYRShape::RenderNormalShapeForDx9() {
     VYR_SetUniform(context, program, UniformId::bReflectMap, GLint{reflectTex != 0 ? 1 : 0});
     if (reflectTex != 0) {
         units.Bind(UniformId::ReflectMap, reflectTex);
-        D3DXMATRIX shift;
-        D3DXMATRIX half;
-        D3DXMatrixTranslation(&shift, 1.0f, 1.0f, 0.0f);
-        D3DXMatrixScaling(&half, 0.5f, 0.5f, 1.0f);
-        VYR_SetUniform(context, program, UniformId::MatObjToTex,
-                       Product(Product(mvp, shift), half));
+        VYR_SetUniform(context, program, UniformId::MatObjToTex, VYR_ClipToTexture(mvp));
     }
     if (!bump) {
-        // The clip plane of a reflection, carried into the mesh's own space.
-        const bool clip = context.m_bMirroring && context.m_bClipPlane != 0;
+        // The clip plane of a mirror or water pass, carried into the mesh's own space.
+        const bool clip = context.m_bClipPlane != 0;
         VYR_SetUniform(context, program, UniformId::bEnableClipPlane, GLint{clip ? 1 : 0});
         if (clip) {
             const D3DXMATRIX transposed = Transposed(world);
@@ -285,7 +270,7 @@ bool CVYRShape::RenderNormalShapeForDx9() {
     GetGeomInfo(geometry, m_bSubdivide && !withLightMap, m_SubdivideFactor);
     if (geometry.vbo != 0 && geometry.ibo != 0) {
         VYR_CHECK_GL_ERROR();
-        if (!context.m_bSupportUIntIndex && geometry.triCount * 3 > 65535) {
+        if (!context.m_bSupportUIntIndex && geometry.triCount * 3 > kMax16BitIndexCount) {
             VYR_LOG_ERR("The index count(%d) of shapeID(%d) exceeds 65535!(gu_ID=%d, VB=%u)",
                         geometry.triCount * 3, static_cast<int>(GetID()), m_GeomID, geometry.vbo);
         }
@@ -316,7 +301,7 @@ bool CVYRShape::RenderHMapShadowShape() {
     if (IsPlane() || m_RenderState[1] == kCullTwoSided) {
         cull.emplace(false);
     }
-    const GLuint baseTex = SlotTexture(m_bHasTexture, m_TexDesc);
+    const GLuint baseTex = SlotTexture(TextureSlot::Base);
     const int32_t program =
         baseTex != 0 ? context.m_HMapShadowTexProg : context.m_HMapShadowNormalProg;
     const ProgramSlot slot =

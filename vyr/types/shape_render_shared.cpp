@@ -6,12 +6,24 @@
 #include "vyr/context/context.h"
 #include "vyr/gl/caps.h"
 #include "vyr/gl/vertex_format.h"
+#include "vyr/math/matrix_functions.h"
 #include "vyr/math/vector_functions.h"
 #include "vyr/types/light.h"
 #include "vyr/types/shape_render.h"
 #include "vyr/util/gl_error.h"
 
 namespace vyr {
+
+D3DXMATRIX VYR_ClipToTexture(const D3DXMATRIX& mvp) {
+    D3DXMATRIX shift;
+    D3DXMATRIX half;
+    D3DXMatrixTranslation(&shift, 1.0f, 1.0f, 0.0f);
+    D3DXMatrixScaling(&half, 0.5f, 0.5f, 1.0f);
+    D3DXMATRIX out;
+    D3DXMatrixMultiply(&out, &mvp, &shift);
+    D3DXMatrixMultiply(&out, &out, &half);
+    return out;
+}
 
 bool VYR_DrawGeometry(const GEOM_DRAW_INFO& geometry, GLuint lightMapCoords) {
     if (geometry.vbo == 0 || geometry.ibo == 0) {
@@ -117,6 +129,18 @@ void VYR_UploadLightUniforms(CVYR& context, int32_t program, const LIGHT_UNIFORM
     if (const GLint l = at(UniformId::SpecularColor); l >= 0) {
         glUniform4fv(l, n, values.specular.data());
     }
+}
+
+void TextureUnits::Bind(UniformId sampler, GLuint texture) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(m_Next));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    VYR_SetUniform(m_Context, m_Program, sampler, m_Next);
+    ++m_Next;
+}
+
+void TextureUnits::Repeat() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
 void VYR_SetUniform(CVYR& context, int32_t program, UniformId id, const D3DXMATRIX& m) {

@@ -9,7 +9,6 @@
 #include "vyr/context/context.h"
 #include "vyr/io/file.h"
 #include "vyr/math/matrix_functions.h"
-#include "vyr/types/lamp.h"
 #include "vyr/types/mesh_pools.h"
 #include "vyr/types/shape.h"
 #include "vyr/util/transform_array.h"
@@ -100,12 +99,11 @@ bool CVYRShape::SetBumpAmplitude(float amplitude) {
     }
     m_BumpDesc.BumpAmplitude = amplitude;
     if (m_bHasBumpMap) {
+        // The image is read back from its own record before the old unit is let go. A unit that
+        // is gone gives no name, and the slot is then let go.
         long offset = -1;
         const std::string name = GetBumpMap(&offset);
-        // The image is read back from its own record before the old unit is let go.
-        if (!name.empty()) {
-            return SetBumpMap(name, offset);
-        }
+        SetBumpMap(name, offset);
     }
     return true;
 }
@@ -233,31 +231,6 @@ bool CVYRShape::SaveBumpMapToFile(const std::string& path) {
 }
 bool CVYRShape::SaveEnvMapToFile(const std::string& path) {
     return SaveSlotToFile(TextureSlot::Env, path);
-}
-
-void CVYRShape::EnablePerviousToLight(bool on) {
-    m_bPerviousToLight = on;
-    if (!on) {
-        return;
-    }
-    // The nearest lamp above gives its colour now; it keeps it up to date as its light changes.
-    const CVYRLamp* lamp = nullptr;
-    for (CVYRNode* node = GetParent(); node != nullptr && lamp == nullptr;
-         node = node->GetParent()) {
-        lamp = dynamic_cast<const CVYRLamp*>(node);
-    }
-    if (lamp == nullptr) {
-        return;
-    }
-    float illumination = 0.0f;
-    uint32_t argb = 0;
-    if (!lamp->GetIllumination(&illumination)) {
-        illumination = 0.0f;
-    }
-    if (!lamp->GetLightColor(&argb)) {
-        return;
-    }
-    m_Material.Emissive = D3DXCOLOR(argb) * illumination * m_fLampEmissiveFactor;
 }
 
 bool CVYRShape::GetGeometry(uint32_t& fvf, std::vector<uint8_t>& vertexBytes,

@@ -7,16 +7,6 @@
 
 namespace vyr {
 
-namespace {
-
-// The bound walk keeps its transform on the context's stack; without a context, on this one.
-CVYRMatrixStack& BoundStack() {
-    static CVYRMatrixStack noContext;
-    return gpVYR != nullptr ? gpVYR->m_MatrixStack : noContext;
-}
-
-}  // namespace
-
 CVYRSwitch::CVYRSwitch() {
     m_NodeType = NodeType::Switch;
 }
@@ -92,12 +82,7 @@ bool CVYRSwitch::GetBoundBox(BOUNDBOX& box, bool local) {
     if (!RefreshStoredBox()) {
         return false;
     }
-    if (local) {
-        box = m_BoundBox;
-    } else {
-        D3DXMATRIX matrix;
-        VYR_BoundTransform(box, m_BoundBox, *GetMatrix(&matrix, true));
-    }
+    StoredBoundBox(box, local);
     return true;
 }
 
@@ -105,8 +90,7 @@ bool CVYRSwitch::GetBoundBoxInWorldSpace(BOUNDBOX& box) {
     if (!RefreshStoredBox()) {
         return false;
     }
-    D3DXMATRIX world;
-    VYR_BoundTransform(box, m_BoundBox, *GetMatrixInWorldSpace(&world, true));
+    StoredBoundBoxInWorldSpace(box);
     return true;
 }
 

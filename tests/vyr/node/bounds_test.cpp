@@ -7,6 +7,7 @@
 #include "vyr/math/matrix_functions.h"
 #include "vyr/types/light.h"
 #include "vyr/types/shape.h"
+#include "vyr/util/scoped_value.h"
 
 namespace test {
 namespace {
@@ -141,6 +142,7 @@ TEST_F(BoundsTest, ReportBoundChangedMarksThePathAndTheSubtreeOnly) {
 TEST_F(BoundsTest, ABillboardBoxIsItsGeometryTurnedAboutTheNode) {
     CVYRShape* board = NewMesh(D3DXVECTOR3(1.0f, 1.0f, 0.0f), D3DXVECTOR3(-1.0f, -1.0f, 0.0f));
     board->m_bBillboard = true;
+    Context().StopRefreshBillboardMat(true);  // the turn below stays as it is set
     vyr::D3DXMatrixRotationY(&board->m_BillboardMatrix, std::numbers::pi_v<float> / 2.0f);
     ASSERT_TRUE(Root().AddChild(board));
     board->Translate(D3DXVECTOR3(3.0f, 0.0f, 0.0f));
@@ -150,6 +152,79 @@ TEST_F(BoundsTest, ABillboardBoxIsItsGeometryTurnedAboutTheNode) {
     BOUNDBOX box;
     ASSERT_TRUE(board->GetBoundBox(box, true));
     ExpectNear(box.m_Corner[0], D3DXVECTOR3(-3.0f, 1.0f, -4.0f));
+}
+
+TEST_F(BoundsTest, ABillboardBoxFacesTheCameraOrTheLightOfAShadowTexture) {
+    // A board in the z = 0 plane whose front is +z; a type-0 billboard turns about y.
+    CVYRShape* board = NewMesh(D3DXVECTOR3(1.0f, 1.0f, 0.0f), D3DXVECTOR3(-1.0f, -1.0f, 0.0f));
+    board->m_bBillboard = true;
+    ASSERT_TRUE(Root().AddChild(board));
+    const auto extent = [&] {
+        board->ReportBoundChanged();
+        EXPECT_TRUE(Root().RecalculateBound());
+        D3DXVECTOR3 max;
+        D3DXVECTOR3 min;
+        EXPECT_TRUE(board->GetBoundMaxMinVtx(max, min, true));
+        return max - min;
+    };
+    D3DXMATRIX camera;
+    vyr::D3DXMatrixIdentity(&camera);
+    Context().SetCameraMat(camera, 0, 0.0f, 0.0f);
+    ExpectNear(extent(), D3DXVECTOR3(2.0f, 2.0f, 0.0f));
+
+    // A camera that looks along x sees the board turned edge-on to x.
+    vyr::D3DXMatrixRotationY(&camera, std::numbers::pi_v<float> / 2.0f);
+    Context().SetCameraMat(camera, 0, 0.0f, 0.0f);
+    ExpectNear(extent(), D3DXVECTOR3(0.0f, 2.0f, 2.0f));
+    // Held still, the board keeps its last turn.
+    vyr::D3DXMatrixIdentity(&camera);
+    Context().SetCameraMat(camera, 0, 0.0f, 0.0f);
+    Context().StopRefreshBillboardMat(true);
+    ExpectNear(extent(), D3DXVECTOR3(0.0f, 2.0f, 2.0f));
+    Context().StopRefreshBillboardMat(false);
+    ExpectNear(extent(), D3DXVECTOR3(2.0f, 2.0f, 0.0f));
+
+    // While a shadow texture is drawn the board faces the light, which shines along -x here,
+    // whatever the camera sees; its camera turn is left alone.
+    {
+        const vyr::ScopedValue pass(Context().m_Pass, vyr::RenderPass::ShadowTexture);
+        const vyr::ScopedValue virtualShadow(Context().m_bVirtualShadow, true);
+        Context().m_CurVirtualShadowDir = D3DXVECTOR3(-1.0f, 0.0f, 0.0f);
+        ExpectNear(extent(), D3DXVECTOR3(0.0f, 2.0f, 2.0f));
+    }
+    ExpectNear(extent(), D3DXVECTOR3(2.0f, 2.0f, 0.0f));
+}
+
+TEST_F(BoundsTest, TheExtremesStartAtTheFirstChildWhoseBoxCouldBeMade) {
+    // A group over a mesh whose stored flag says it bounds nothing: the group is judged to carry
+    // geometry, but no box can be made for it, and it answers with the zero box it kept.
+    const auto groupWithoutBox = [] {
+        CVYRNode* group = NewNode();
+        CVYRShape* empty = NewMesh(D3DXVECTOR3(9.0f, 9.0f, 9.0f), D3DXVECTOR3(8.0f, 8.0f, 8.0f));
+        empty->m_bBoundValid = false;
+        EXPECT_TRUE(group->AddChild(empty));
+        return group;
+    };
+    const D3DXVECTOR3 farMax(6.0f, 1.0f, 1.0f);
+    const D3DXVECTOR3 farMin(4.0f, 0.0f, 0.0f);
+    for (const bool groupFirst : {true, false}) {
+        CVYRNode* parent = NewNode();
+        ASSERT_TRUE(Root().AddChild(parent));
+        if (groupFirst) {
+            ASSERT_TRUE(parent->AddChild(groupWithoutBox()));
+        }
+        ASSERT_TRUE(parent->AddChild(NewMesh(farMax, farMin)));
+        if (!groupFirst) {
+            ASSERT_TRUE(parent->AddChild(groupWithoutBox()));
+        }
+        ASSERT_TRUE(Root().RecalculateBound());
+        D3DXVECTOR3 max;
+        D3DXVECTOR3 min;
+        ASSERT_TRUE(parent->GetBoundMaxMinVtx(max, min, true));
+        ExpectNear(max, farMax);
+        // Met first, the kept box is passed over; met later, it widens the extremes.
+        ExpectNear(min, groupFirst ? farMin : D3DXVECTOR3(0.0f, 0.0f, 0.0f));
+    }
 }
 
 TEST_F(BoundsTest, ShowBoundSettings) {

@@ -169,9 +169,12 @@ TEST_F(PickingTest, ATapPicksWhatIsUnderTheFinger) {
     ASSERT_TRUE(Context().Pick(vyr::tagPOINT{360, 640}, 720, 1280, hits, point, true));
     EXPECT_EQ(hits.front(), m_Upper);
     EXPECT_NEAR(point.y, 1.0f, 1e-4f);
-    // The screen's corner sees neither square.
+    // The screen's corner sees neither square. A tap brings the frame's occluders up to date
+    // first, hit or not: this scene has none.
     hits.clear();
+    Context().m_FrameOccluderList.emplace_back();
     EXPECT_FALSE(Context().Pick(vyr::tagPOINT{0, 0}, 720, 1280, hits, point, true));
+    EXPECT_TRUE(Context().m_FrameOccluderList.empty());
 }
 
 TEST_F(PickingTest, ATapSkipsATriangleBeyondTheFarPlaneThatARayPickFinds) {

@@ -61,7 +61,16 @@ public:
         return true;
     }
 
+    // A flat probe answers as a group whose meshes lie in the plane y = 0, facing up.
+    bool IsPlane() override { return m_bFlat; }
+    bool GetPlane(vyr::D3DXPLANE* plane, int /*mode*/) override {
+        if (!m_bFlat) return false;
+        *plane = vyr::D3DXPLANE(0.0f, 1.0f, 0.0f, 0.0f);
+        return true;
+    }
+
     D3DXVECTOR3 m_Centre{0.0f, 0.0f, -10.0f};
+    bool m_bFlat = false;
     size_t m_LightsSeen = 0;
     int32_t m_OutlineSeen = 0;
     vyr::CRect m_ClipSeen;
@@ -208,6 +217,33 @@ TEST_F(RenderTest, ActiveLightsComeNearestFirstWithDirectionalKindsAfter) {
     EXPECT_TRUE(Context().m_MatrixStack.GetTop() == Context().m_BaseMatrix);
 }
 
+TEST_F(RenderTest, ADirectionalLightOnTheBackOfAFlatNodeOfAnyKindActsNotOnIt) {
+    WalkProbe* node = Probe(Root(), "node");
+    Probe(*node, "inside");
+    Root().ReportBoundChangedAndRecalculate();
+    vyr::CVYRLight down(vyr::_VYRLIGHTTYPE::Directional, {0, 0, 0}, {0, -1, 0});
+    vyr::CVYRLight up(vyr::_VYRLIGHTTYPE::Directional, {0, 0, 0}, {0, 1, 0});
+    const std::vector<vyr::CVYRLight*> both = {&down, &up};
+    std::vector<vyr::ACTIVE_LIGHT> out;
+    for (const bool flat : {false, true}) {
+        node->m_bFlat = flat;
+        ASSERT_TRUE(node->BuildActiveLightList(both, out));
+        ASSERT_EQ(out.size(), flat ? 1U : 2U) << flat;
+        EXPECT_EQ(out[0].pLight, &down);
+    }
+}
+
+TEST_F(RenderTest, AnyFlatNodeMayBecomeAnOccluder) {
+    WalkProbe* node = Probe(Root(), "node");
+    EXPECT_FALSE(node->EnableOccluder(true));
+    EXPECT_TRUE(
+        m_Log.Contains("VYR WarnMsg: CVYRNode->EnableOccluder() => This node is not a plane!"));
+    m_Log.Clear();
+    node->m_bFlat = true;
+    EXPECT_TRUE(node->EnableOccluder(true));
+    EXPECT_FALSE(m_Log.Contains("EnableOccluder"));
+}
+
 TEST_F(RenderTest, AReflectingNodeNarrowsTheClipRectangleForItsSubtreeOnly) {
     ASSERT_TRUE(m_Gl.IsValid());
     WalkProbe* mirror = Probe(Root(), "mirror");
@@ -282,9 +318,9 @@ public:
         if (vyr::gpVYR->m_Pass == RenderPass::Normal) QueueAsTransparent(*this);
         return true;
     }
-    bool PreRenderShape() override {
+    vyr::HVYRRET PreRenderShape() override {
         m_Journal.push_back("pre " + m_Name);
-        return true;
+        return vyr::HVYRRET::Ok;
     }
     bool RenderShape() override {
         const vyr::CVYR& context = *vyr::gpVYR;

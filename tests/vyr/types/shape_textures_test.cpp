@@ -119,6 +119,12 @@ TEST_F(MeshTest, BumpAmplitudeBeyondTheToleranceSetsTheMapAgain) {
     EXPECT_NE(shape->m_BumpDesc.TexID, firstID);
     EXPECT_EQ(m_Textures.Size(), 1u);
     EXPECT_EQ(shape->GetBumpMap(nullptr), "b.tga");
+
+    // A bump texture that is no longer in the pool cannot be set again: the slot is let go.
+    ASSERT_TRUE(m_Textures.Remove(shape->m_BumpDesc.TexID));
+    EXPECT_TRUE(shape->SetBumpAmplitude(12.0f));
+    EXPECT_FALSE(shape->HasBumpMap());
+    EXPECT_EQ(m_Textures.Size(), 0u);
 }
 
 TEST_F(MeshTest, SlotMatrixNeedsASlotInUseAndTransformsMarkItDirty) {
