@@ -13,6 +13,7 @@
 #include "Classes/download_address.h"
 #include "platform/services/log.h"
 #include "platform/services/message_box.h"
+#include "vyr/io/file.h"
 #include "vyr/util/file_name.h"
 #include "vyr/util/log.h"
 
@@ -42,11 +43,6 @@ struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // libcurl's global state, set up once before the first handle, on the GL thread.
 void InitCurl() {
@@ -214,7 +210,7 @@ ModelDownload::Outcome ModelDownload::Transfer(const std::string& url, const std
         return Outcome::Failed;
     }
     vyr::VYR_LOG("write file name : %s", target.c_str());
-    File file(std::fopen(partial.c_str(), "wb"));
+    vyr::io::UniqueFile file(std::fopen(partial.c_str(), "wb"));
     if (!file) {
         // Even an empty answer could not be kept.
         vyr::VYR_LOG("Cannot create %s", partial.c_str());
@@ -285,8 +281,7 @@ ModelDownload::Outcome ModelDownload::Transfer(const std::string& url, const std
         return Outcome::Failed;
     }
     // The data must all be on disk before the target is replaced.
-    const bool bWritten = std::fflush(file.get()) == 0 && std::ferror(file.get()) == 0;
-    if (std::fclose(file.release()) != 0 || !bWritten) {
+    if (!vyr::io::FinishWriting(file)) {
         vyr::VYR_LOG("Writing %s failed", partial.c_str());
         *code = CURLE_WRITE_ERROR;
         removePartial();

@@ -8,7 +8,6 @@
 
 #include "platform/services/audio.h"
 #include "vyr/gl/caps.h"
-#include "vyr/node/key_editing.h"
 #include "vyr/util/log.h"
 #include "vyr/util/scoped_value.h"
 
@@ -37,9 +36,9 @@ CVYR::~CVYR() {
             }
             VYR_LOG("deleting all device objects.");
         }
+        // The root's own keys go here too, with their sounds, while this context's sound pool is
+        // current: the base destructor runs after the pool is gone.
         CVYRNode::DeleteDeviceObjects();
-        // The root's own keys go now: the base destructor runs after the sound pool is gone.
-        ClearKeyFrames(*this, &m_SoundPool, this);
         ReleasePools();
         if (std::exchange(m_bInitialized, false)) {
             VYR_LOG("delete device objects complete.");

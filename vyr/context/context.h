@@ -445,7 +445,7 @@ public:
 
     ReflectionTarget m_ReflectionRT;
     bool m_bReflectionScissor = true;    // a mirror's pass is kept to its screen rectangle
-    float m_CurReflectionFactor = 1.0f;  // alpha of what the current mirror shows, 0 .. 1
+    float m_CurReflectionFactor = 0.5f;  // alpha of what the current mirror shows, 0 .. 1
     // The mirrors' and waters' passes that run at this moment (reflection_pass.h).
     SurfacePassStack m_SurfacePasses;
 

@@ -23,6 +23,20 @@ bool SamePlane(const D3DXPLANE& a, const D3DXPLANE& b) {
              std::fabs(a.c - b.c) >= kPlaneTolerance || std::fabs(a.d - b.d) >= kPlaneTolerance);
 }
 
+// Gathers the planes of a unit's triangles one by one: the first becomes the unit's plane, and
+// one that differs from it leaves the unit not planar. False once that happened: no later plane
+// can change the answer.
+bool JoinPlane(GEOMETRY_UNIT& unit, bool& havePlane, const D3DXPLANE& plane) {
+    if (!havePlane) {
+        unit.Plane = plane;
+        havePlane = true;
+        return true;
+    }
+    if (SamePlane(unit.Plane, plane)) return true;
+    unit.bPlanar = 0;
+    return false;
+}
+
 uint64_t Bytes(int64_t count, int64_t size) {
     return count > 0 && size > 0 ? static_cast<uint64_t>(count) * static_cast<uint64_t>(size) : 0;
 }
@@ -222,15 +236,7 @@ void CalculatePlaneFromNormals(GEOMETRY_UNIT& unit) {
         if (normal.x * normal.x + normal.y * normal.y + normal.z * normal.z != 1.0f) {
             D3DXPlaneNormalize(&plane, &plane);
         }
-        if (!havePlane) {
-            unit.Plane = plane;
-            havePlane = true;
-            continue;
-        }
-        if (!SamePlane(unit.Plane, plane)) {
-            unit.bPlanar = 0;
-            return;
-        }
+        if (!JoinPlane(unit, havePlane, plane)) return;
     }
 }
 
@@ -329,15 +335,7 @@ void CalculatePlane(GEOMETRY_UNIT& unit) {
         D3DXPlaneFromPoints(&plane, &p0, &p1, &p2);
         D3DXPlaneNormalize(&plane, &plane);
         if (plane.a == 0.0f && plane.b == 0.0f && plane.c == 0.0f) continue;
-        if (!havePlane) {
-            unit.Plane = plane;
-            havePlane = true;
-            continue;
-        }
-        if (!SamePlane(unit.Plane, plane)) {
-            unit.bPlanar = 0;
-            return;
-        }
+        if (!JoinPlane(unit, havePlane, plane)) return;
     }
 }
 

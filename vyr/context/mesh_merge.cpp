@@ -22,18 +22,6 @@ namespace {
 // Farther than any surface a virtual shadow may fall on.
 constexpr float kNoSurface = 100000.0f;
 
-constexpr uint32_t kNormalBit = 0x010;
-constexpr uint32_t kTransformedBit = 0x004;  // four-float positions
-constexpr uint32_t kPositionWBit = 0x4000;
-
-// Where a vertex's normal starts; -1 for a format without one.
-int NormalOffset(uint32_t fvf) {
-    if ((fvf & kNormalBit) == 0) {
-        return -1;
-    }
-    return (fvf & (kTransformedBit | kPositionWBit)) != 0 ? 16 : 12;
-}
-
 // Positions as points, normals (where the format has them) as directions, in place.
 void TransformVertices(std::vector<uint8_t>& vertices, uint32_t fvf, int stride,
                        const D3DXMATRIX& m) {
@@ -41,8 +29,8 @@ void TransformVertices(std::vector<uint8_t>& vertices, uint32_t fvf, int stride,
     const auto step = static_cast<uint32_t>(stride);
     auto* positions = reinterpret_cast<D3DXVECTOR3*>(vertices.data());
     VYR_TransformCoordArray(positions, step, positions, step, &m, count);
-    const int normal = NormalOffset(fvf);
-    if (normal >= 0 && normal + 12 <= stride) {
+    const int normal = VertexNormalOffset(fvf);
+    if (normal >= 0 && normal + static_cast<int>(sizeof(D3DXVECTOR3)) <= stride) {
         auto* normals = reinterpret_cast<D3DXVECTOR3*>(vertices.data() + normal);
         VYR_TransformNormalArray(normals, step, normals, step, &m, count);
     }

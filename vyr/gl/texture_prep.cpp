@@ -10,6 +10,7 @@
 #include "vyr/gl/objects.h"
 #include "vyr/gl/state.h"
 #include "vyr/gl/vertex_format.h"
+#include "vyr/math/color_types.h"
 #include "vyr/util/gl_error.h"
 #include "vyr/util/log.h"
 
@@ -105,11 +106,9 @@ uint8_t GetLuminance(const uint8_t* pixel, int32_t components) {
 
 bool VYR_ComputeNormalMap(const uint8_t* pixels, int32_t components, NORMAL_PIXEL* out,
                           int32_t width, int32_t height, float scale) {
-    // 1 / 255 as stored: bits 0x3B808081.
-    constexpr float kUnit = 0.003921569f;
     const auto height01 = [&](int32_t row, int32_t column) {
         const size_t at = (static_cast<size_t>(row) * width + column) * components;
-        return GetLuminance(pixels + at, components) * kUnit;
+        return GetLuminance(pixels + at, components) * D3DXCOLOR::kByteScale;
     };
     const auto encode = [](float c) {
         return static_cast<uint8_t>(static_cast<unsigned>(c * 127.0f + 128.0f));

@@ -85,6 +85,12 @@ constexpr std::array<FormatSize, 13> kSizes{{
     {VertexFormat::PositionNormalTex3Tangent, 52},
 }};
 
+constexpr uint32_t kNormalBit = 0x010;
+constexpr uint32_t kTransformedBit = 0x004;
+constexpr uint32_t kPositionWBit = 0x4000;
+constexpr int kPositionBytes = 12;
+constexpr int kFourFloatPositionBytes = 16;
+
 }  // namespace
 
 const VERTEX_FORMAT_DESC* FindVertexFormatDesc(uint32_t fvf) {
@@ -99,6 +105,12 @@ int VYR_GetVtxSize(uint32_t fvf) {
         if (StoredFvf(entry.fvf) == fvf) return entry.size;
     }
     return 0;
+}
+
+int VertexNormalOffset(uint32_t fvf) {
+    if ((fvf & kNormalBit) == 0) return -1;
+    return (fvf & (kTransformedBit | kPositionWBit)) != 0 ? kFourFloatPositionBytes
+                                                          : kPositionBytes;
 }
 
 void VYR_SetGLVertexAttrib(uint32_t fvf) {

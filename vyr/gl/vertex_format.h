@@ -80,6 +80,10 @@ const VERTEX_FORMAT_DESC* FindVertexFormatDesc(uint32_t fvf);
 // Bytes per vertex, 0 for a code without a size (259 included).
 int VYR_GetVtxSize(uint32_t fvf);
 
+// Where a vertex's normal starts, in bytes: right after the position, which is three floats or,
+// for transformed positions and positions with w, four. -1 for a code without a normal.
+int VertexNormalOffset(uint32_t fvf);
+
 // Sets the attribute arrays of the format from the bound array buffer (or vertex-array object):
 // each attribute of its layout, then disables those it does not use. Attribute 5 keeps its
 // state except for format 259, which disables it. A code without a layout prints

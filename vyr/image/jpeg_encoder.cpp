@@ -2,9 +2,10 @@
 
 #include <jerror.h>
 
-#include <memory>
+#include <cstdio>
 
 #include "vyr/image/jpeg_error.h"
+#include "vyr/io/file.h"
 #include "vyr/util/log.h"
 
 namespace vyr {
@@ -60,16 +61,12 @@ bool Compress(JpegEncode& e, std::FILE* file, const std::uint8_t* rgb, std::int3
     return true;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-
 }  // namespace
 
 bool save_jpeg_ToFile(const char* path, const std::uint8_t* rgb, std::int32_t width,
                       std::int32_t height) {
     VYR_ASSERT(path != nullptr && rgb != nullptr);
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "wb"));
+    io::UniqueFile file(std::fopen(path, "wb"));
     if (!file) {
         std::puts("Save file error!");
         return false;
@@ -77,7 +74,8 @@ bool save_jpeg_ToFile(const char* path, const std::uint8_t* rgb, std::int32_t wi
     JpegEncode e;
     const bool encoded = Compress(e, file.get(), rgb, width, height);
     jpeg_destroy_compress(&e.cinfo);
-    if (!encoded || std::fflush(file.get()) != 0 || std::ferror(file.get()) != 0) {
+    // The close is checked too: a file the system could not finish is no saved picture.
+    if (!io::FinishWriting(file) || !encoded) {
         std::puts("Save file error!");
         return false;
     }

@@ -34,6 +34,8 @@ CVYRNode* CVYRNode::Clone(bool withGeometry) {
     CVYRNode* copy = InternalClone(withGeometry);
     if (copy != nullptr && gpVYR != nullptr) {
         const ScopedValue<CVYRNode*> root(gpVYR->m_IDUpdateRoot, copy);
+        // Every reference of the copy is remapped through the finished table: one lookup each.
+        const ScopedIDTableIndex index(gpVYR->m_NodeIDMapping);
         copy->UpdateEntireNodeID();
     }
     return copy;

@@ -269,6 +269,13 @@ public:
     // Draws the node in the context's current pass and walks its children; false when a
     // descendant failed, after every level has undone what it set.
     virtual bool InternalRender();
+    // The start of every kind's walk: true, with nothing drawn, for a hidden or disabled node;
+    // true in the height-map shadow pass, after drawing the node's shadow if it is shown
+    // normally. False when the kind's own walk goes on.
+    bool EndsWalkEarly();
+    // Whether the walk in `pass` counts the node toward the outline pass: a highlighted node, or
+    // one whose box is shown highlighted in the main pass.
+    bool IsOutlined(RenderPass pass) const;
     // The node's box under the matrix-stack top against the view volume: 0 outside (or no valid
     // box), 1 inside, 2 crossing.
     virtual int Clip();

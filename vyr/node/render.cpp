@@ -61,18 +61,30 @@ bool CVYRNode::Render() {
     return true;
 }
 
-bool CVYRNode::InternalRender() {
+bool CVYRNode::EndsWalkEarly() {
     if (!m_bVisible || m_bDisabled) {
+        return true;
+    }
+    if (gpVYR->m_Pass != RenderPass::Shadow) {
+        return false;
+    }
+    if (m_ShowMode == kShowNormal) {
+        RenderHMapShadow();
+    }
+    return true;
+}
+
+bool CVYRNode::IsOutlined(RenderPass pass) const {
+    return (m_bShowBound && pass == RenderPass::Normal && m_BoundType == kBoundStyleHighlight) ||
+           m_ShowMode == kShowHighlighted;
+}
+
+bool CVYRNode::InternalRender() {
+    if (EndsWalkEarly()) {
         return true;
     }
     CVYR& context = *gpVYR;
     const RenderPass pass = context.m_Pass;
-    if (pass == RenderPass::Shadow) {
-        if (m_ShowMode == kShowNormal) {
-            RenderHMapShadow();
-        }
-        return true;
-    }
     // A caster draws its own shadow texture, the ground it falls on stays out of it, and lights
     // draw nothing into one.
     if (pass == RenderPass::ShadowTexture &&
@@ -86,8 +98,7 @@ bool CVYRNode::InternalRender() {
     if (!visit.InView()) {
         return true;
     }
-    if ((m_bShowBound && pass == RenderPass::Normal && m_BoundType == kBoundStyleHighlight) ||
-        m_ShowMode == kShowHighlighted) {
+    if (IsOutlined(pass)) {
         ++context.m_OutlineCount;
     }
     bool result = true;

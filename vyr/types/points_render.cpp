@@ -94,17 +94,8 @@ bool CVYRPoints::RenderNormal() {
     } else if (lightMap) {
         units.Bind(UniformId::LightMap, m_LightMapTex.Get());
     }
-    VYR_SetUniform(context, program, UniformId::bEnvMap, GLint{envTexture != 0 ? 1 : 0});
-    if (envTexture != 0) {
-        units.Bind(UniformId::EnvMap, envTexture);
-        VYR_SetUniform(context, program, UniformId::MatObjToView, modelView);
-        VYR_SetUniform(context, program, UniformId::EnvMapFactor, m_fEnvMapFactor);
-    }
-    VYR_SetUniform(context, program, UniformId::bReflectMap, GLint{reflectTexture != 0 ? 1 : 0});
-    if (reflectTexture != 0) {
-        units.Bind(UniformId::ReflectMap, reflectTexture);
-        VYR_SetUniform(context, program, UniformId::MatObjToTex, VYR_ClipToTexture(mvp));
-    }
+    VYR_BindEnvAndReflectMaps(context, program, units, envTexture, m_fEnvMapFactor, reflectTexture,
+                              modelView, mvp);
     VYR_SetUniform(context, program, UniformId::MvpMatrix, mvp);
     if (program == context.m_PointsProg) {
         VYR_SetUniform(context, program, UniformId::FactorColor, kPositionOnlyColor);

@@ -130,17 +130,11 @@ bool LampAboveHoldsLight(const CVYRNode& node, const CVYRLight* light) {
 // ---- The walk ------------------------------------------------------------------------------
 
 bool CVYRShape::InternalRender() {
-    if (!m_bVisible || m_bDisabled) {
+    if (EndsWalkEarly()) {
         return true;
     }
     CVYR& context = *gpVYR;
     const RenderPass pass = context.m_Pass;
-    if (pass == RenderPass::Shadow) {
-        if (m_ShowMode == kShowNormal) {
-            RenderHMapShadow();
-        }
-        return true;
-    }
     if (pass == RenderPass::ShadowVolume) {
         return RenderShadowVolume();
     }
@@ -163,8 +157,7 @@ bool CVYRShape::InternalRender() {
     if (!visit.InView()) {
         return true;
     }
-    if ((m_bShowBound && pass == RenderPass::Normal && m_BoundType == kBoundStyleHighlight) ||
-        m_ShowMode == kShowHighlighted) {
+    if (IsOutlined(pass)) {
         ++context.m_OutlineCount;
     }
     {

@@ -84,6 +84,13 @@ private:
     GLint m_Next = 0;
 };
 
+// The environment map and the mirror image of one draw, each on the next unit of `units` when it
+// is not 0, with the switches "bEnvMap" and "bReflectMap" set to match. The environment map is
+// looked up through the object-to-view matrix; the mirror image is projected from clip space.
+void VYR_BindEnvAndReflectMaps(CVYR& context, int32_t program, TextureUnits& units,
+                               GLuint envTexture, float envFactor, GLuint reflectTexture,
+                               const D3DXMATRIX& objToView, const D3DXMATRIX& mvp);
+
 // Sets one uniform of the current program through the context's location cache; a uniform the
 // program lacks is skipped.
 void VYR_SetUniform(CVYR& context, int32_t program, UniformId id, const D3DXMATRIX& m);

@@ -195,17 +195,8 @@ bool CVYRShape::RenderNormalShapeForDx9() {
         }
         VYR_SetUniform(context, program, UniformId::BumpMatrix, m_BumpMatrix);
     }
-    VYR_SetUniform(context, program, UniformId::bEnvMap, GLint{envTex != 0 ? 1 : 0});
-    if (envTex != 0) {
-        units.Bind(UniformId::EnvMap, envTex);
-        VYR_SetUniform(context, program, UniformId::MatObjToView, toView);
-        VYR_SetUniform(context, program, UniformId::EnvMapFactor, m_fEnvMapFactor);
-    }
-    VYR_SetUniform(context, program, UniformId::bReflectMap, GLint{reflectTex != 0 ? 1 : 0});
-    if (reflectTex != 0) {
-        units.Bind(UniformId::ReflectMap, reflectTex);
-        VYR_SetUniform(context, program, UniformId::MatObjToTex, VYR_ClipToTexture(mvp));
-    }
+    VYR_BindEnvAndReflectMaps(context, program, units, envTex, m_fEnvMapFactor, reflectTex, toView,
+                              mvp);
     if (!bump) {
         // The clip plane of a mirror or water pass, carried into the mesh's own space.
         const bool clip = context.m_bClipPlane != 0;

@@ -143,6 +143,22 @@ void TextureUnits::Repeat() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
+void VYR_BindEnvAndReflectMaps(CVYR& context, int32_t program, TextureUnits& units,
+                               GLuint envTexture, float envFactor, GLuint reflectTexture,
+                               const D3DXMATRIX& objToView, const D3DXMATRIX& mvp) {
+    VYR_SetUniform(context, program, UniformId::bEnvMap, GLint{envTexture != 0 ? 1 : 0});
+    if (envTexture != 0) {
+        units.Bind(UniformId::EnvMap, envTexture);
+        VYR_SetUniform(context, program, UniformId::MatObjToView, objToView);
+        VYR_SetUniform(context, program, UniformId::EnvMapFactor, envFactor);
+    }
+    VYR_SetUniform(context, program, UniformId::bReflectMap, GLint{reflectTexture != 0 ? 1 : 0});
+    if (reflectTexture != 0) {
+        units.Bind(UniformId::ReflectMap, reflectTexture);
+        VYR_SetUniform(context, program, UniformId::MatObjToTex, VYR_ClipToTexture(mvp));
+    }
+}
+
 void VYR_SetUniform(CVYR& context, int32_t program, UniformId id, const D3DXMATRIX& m) {
     if (const GLint l = context.GetUniformLocation(program, id); l >= 0) {
         // Untransposed: GLSL then multiplies matrix times column vector, as v x M does here.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vyr/context/context.h"
+#include "vyr/gl/vertex_format.h"
 #include "vyr/io/file.h"
 #include "vyr/math/matrix_functions.h"
 #include "vyr/types/mesh_pools.h"
@@ -299,9 +300,9 @@ bool CVYRShape::ApplyMatrix(const D3DXMATRIX& m, const CVYRNode* space) {
     auto* positions = reinterpret_cast<D3DXVECTOR3*>(vertices.data());
     VYR_TransformCoordArray(positions, static_cast<uint32_t>(stride), positions,
                             static_cast<uint32_t>(stride), &vertexMatrix, count);
-    // Formats with a normal carry it right after the position.
-    if ((fvf & 0x10U) != 0 && stride >= 24) {
-        auto* normals = reinterpret_cast<D3DXVECTOR3*>(vertices.data() + 12);
+    const int normal = VertexNormalOffset(fvf);
+    if (normal >= 0 && normal + static_cast<int>(sizeof(D3DXVECTOR3)) <= stride) {
+        auto* normals = reinterpret_cast<D3DXVECTOR3*>(vertices.data() + normal);
         VYR_TransformNormalArray(normals, static_cast<uint32_t>(stride), normals,
                                  static_cast<uint32_t>(stride), &vertexMatrix, count);
     }

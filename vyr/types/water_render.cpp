@@ -50,12 +50,32 @@ D3DXMATRIX SurfaceMvp(const CVYR& context, const D3DXMATRIX& world) {
                    Product(context.GetRotateMatForDevice(), context.m_DevProjMat));
 }
 
+// Each byte divided by 255, not multiplied by 1 / 255 as D3DXCOLOR(uint32_t) does: the two
+// differ in the last bit for 126 of the 256 byte values.
 D3DXCOLOR ArgbColour(uint32_t argb) {
     return D3DXCOLOR(static_cast<float>((argb >> 16) & 0xFFu) / 255.0f,
                      static_cast<float>((argb >> 8) & 0xFFu) / 255.0f,
                      static_cast<float>(argb & 0xFFu) / 255.0f,
                      static_cast<float>(argb >> 24) / 255.0f);
 }
+
+// What a pass into one of the water's own targets draws under, put back when it ends: the
+// target's clear colour, depth writes, no scissor, every colour channel. The depth and stencil
+// clear values are set for the pass and left.
+class TargetPassState {
+public:
+    explicit TargetPassState(const D3DXCOLOR& clear)
+        : m_ClearColour(clear.r, clear.g, clear.b, clear.a) {
+        glClearDepthf(1.0f);
+        glClearStencil(0);
+    }
+
+private:
+    gl::ScopedClearColor m_ClearColour;
+    gl::ScopedDepthWrite m_Depth{true};
+    gl::ScopedScissorTest m_Scissor{false};
+    gl::ScopedColorMask m_Colour{true, true, true, true};
+};
 
 // The whole target, in triangle-strip order: x, y, z, w, then u, v.
 constexpr TexPixelQuad kTargetQuad{-1.0f, -1.0f, 0.0f, 1.0f, 0.0f, 0.0f,  //
@@ -140,13 +160,7 @@ void CVYRWater::BindTarget(GLuint colour) const {
 
 bool CVYRWater::RenderRefraction() {
     BindTarget(m_RefractionTex.Get());
-    const D3DXCOLOR clear = ArgbColour(m_TargetClearColor);
-    const gl::ScopedClearColor clearColour(clear.r, clear.g, clear.b, clear.a);
-    const gl::ScopedDepthWrite depth(true);
-    const gl::ScopedScissorTest scissor(false);
-    const gl::ScopedColorMask colour(true, true, true, true);
-    glClearDepthf(1.0f);
-    glClearStencil(0);
+    const TargetPassState state(ArgbColour(m_TargetClearColor));
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     RenderWaterSurfaceIntoStencil();
     DrawList(m_UnderWaterObjs, false);
@@ -155,13 +169,7 @@ bool CVYRWater::RenderRefraction() {
 
 bool CVYRWater::RenderReflection() {
     BindTarget(m_ReflectionTex.Get());
-    const D3DXCOLOR clear = ArgbColour(m_TargetClearColor);
-    const gl::ScopedClearColor clearColour(clear.r, clear.g, clear.b, clear.a);
-    const gl::ScopedDepthWrite depth(true);
-    const gl::ScopedScissorTest scissor(false);
-    const gl::ScopedColorMask colour(true, true, true, true);
-    glClearDepthf(1.0f);
-    glClearStencil(0);
+    const TargetPassState state(ArgbColour(m_TargetClearColor));
     // The refraction pass of this frame left the surface's mark in the shared stencil buffer.
     if (HasRefraction()) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -54,6 +54,27 @@ TEST(VertexFormat, SizesFollowTheStoredCodes) {
     EXPECT_EQ(FindVertexFormatDesc(338), nullptr);
 }
 
+TEST(VertexFormat, TheNormalFollowsThePosition) {
+    // Every layout that feeds a normal reads it where the offset says.
+    for (const uint32_t fvf : {18u, 274u, 262674u}) {
+        const VERTEX_FORMAT_DESC* layout = FindVertexFormatDesc(fvf);
+        ASSERT_NE(layout, nullptr) << fvf;
+        const VERTEX_ATTRIB_DESC* normal = nullptr;
+        for (int i = 0; i < layout->attribCount; ++i) {
+            if (layout->attribs[i].location == VertexAttrib::Normal) normal = &layout->attribs[i];
+        }
+        ASSERT_NE(normal, nullptr) << fvf;
+        EXPECT_EQ(VertexNormalOffset(fvf), static_cast<int>(normal->offset)) << fvf;
+    }
+    // Four-float positions (transformed, or with w) push it back by one float.
+    const struct {
+        uint32_t fvf;
+        int offset;
+    } cases[] = {{82, 12}, {338, 12}, {530, 12}, {0x014, 16}, {0x4012, 16},
+                 {2, -1},  {66, -1},  {68, -1},  {16386, -1}};
+    for (const auto& c : cases) EXPECT_EQ(VertexNormalOffset(c.fvf), c.offset) << c.fvf;
+}
+
 TEST(VertexFormat, SetsTheAttributesOfALayoutAndDisablesTheRest) {
     test::GlContext context;
     const gl::Buffer buffer = gl::Buffer::Create();
