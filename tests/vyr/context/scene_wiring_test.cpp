@@ -15,6 +15,7 @@
 #include "tests/support/recording_audio.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/shader_files.h"
+#include "tests/vyr/node/key_builders.h"
 #include "tests/vyr/types/mesh_fixture.h"
 #include "vyr/context/context.h"
 #include "vyr/node/key_frame.h"
@@ -38,14 +39,6 @@ void WriteAll(const std::string& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
-}
-
-CKeyFrame MoveKey(int32_t time, float x) {
-    CKeyFrame key;
-    key.m_Time = time;
-    key.m_bTranslate = true;
-    key.m_Translation = vyr::D3DXVECTOR3(x, 0.0f, 0.0f);
-    return key;
 }
 
 class SceneWiringTest : public ::testing::Test {
@@ -83,8 +76,8 @@ protected:
             new vyr::CVYRLight(vyr::_VYRLIGHTTYPE::Point, vyr::D3DXVECTOR3(0.0f, 5.0f, 0.0f))));
 
         auto keyed = std::make_unique<CVYRNode>();
-        ASSERT_TRUE(keyed->SetKeyFrame(MoveKey(0, 0.0f)));
-        CKeyFrame ring = MoveKey(1000, 4.0f);
+        ASSERT_TRUE(keyed->SetKeyFrame(test::Moving(0, {0.0f, 0.0f, 0.0f})));
+        CKeyFrame ring = test::Moving(1000, {4.0f, 0.0f, 0.0f});
         vyr::SOUND_DESC sound;
         sound.FileName = m_SoundPath;
         ring.m_Sounds.push_back(sound);
@@ -192,7 +185,7 @@ TEST_F(SceneWiringTest, AReplacingLoadDropsThePreviousScenesKeysAndSounds) {
     ASSERT_TRUE(Save(*context, path));
 
     // Keys of the root itself, with a sound, belong to the scene that goes.
-    CKeyFrame rootKey = MoveKey(0, 1.0f);
+    CKeyFrame rootKey = test::Moving(0, {1.0f, 0.0f, 0.0f});
     vyr::SOUND_DESC sound;
     sound.FileName = m_SoundPath;
     rootKey.m_Sounds.push_back(sound);
@@ -227,8 +220,8 @@ TEST_F(SceneWiringTest, ATapPlaysTheAnimationOverTheClockAndMovesTheNode) {
     auto owned = std::make_unique<CVYRNode>();
     CVYRNode* node = owned.get();
     ASSERT_TRUE(context->AddChild(owned.release()));
-    ASSERT_TRUE(node->SetKeyFrame(MoveKey(0, 0.0f)));
-    ASSERT_TRUE(node->SetKeyFrame(MoveKey(1000, 10.0f)));
+    ASSERT_TRUE(node->SetKeyFrame(test::Moving(0, {0.0f, 0.0f, 0.0f})));
+    ASSERT_TRUE(node->SetKeyFrame(test::Moving(1000, {10.0f, 0.0f, 0.0f})));
     node->m_AniPlayMode = static_cast<int32_t>(vyr::PlayMode::Once);
 
     // Each frame clears the marks of the one before; the matrix is read as the render walk does.

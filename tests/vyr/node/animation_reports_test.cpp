@@ -1,32 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
-
+#include "tests/vyr/node/key_builders.h"
 #include "tests/vyr/node/scene_fixture.h"
 #include "vyr/node/enums.h"
 
 namespace test {
 namespace {
 
-using vyr::CKeyFrame;
 using vyr::CVYRNode;
 using vyr::D3DXMATRIX;
-
-CKeyFrame MoveKey(int32_t time, float x) {
-    CKeyFrame key;
-    key.m_Time = time;
-    key.m_bTranslate = true;
-    key.m_Translation = vyr::D3DXVECTOR3(x, 0.0f, 0.0f);
-    return key;
-}
 
 class AnimationReportsTest : public SceneTest {
 protected:
     AnimationReportsTest() {
         EXPECT_TRUE(Root().AddChild(m_Group));
         EXPECT_TRUE(m_Group->AddChild(m_Node));
-        EXPECT_TRUE(m_Node->SetKeyFrame(MoveKey(0, 0.0f)));
-        EXPECT_TRUE(m_Node->SetKeyFrame(MoveKey(1000, 10.0f)));
+        EXPECT_TRUE(m_Node->SetKeyFrame(Moving(0, {0.0f, 0.0f, 0.0f})));
+        EXPECT_TRUE(m_Node->SetKeyFrame(Moving(1000, {10.0f, 0.0f, 0.0f})));
     }
 
     // One frame's first read of the animated matrix, as the render walk makes it; the group's

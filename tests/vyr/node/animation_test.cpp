@@ -11,6 +11,7 @@
 
 #include "tests/support/recording_audio.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/vyr/node/key_builders.h"
 #include "vyr/context/sound_registry.h"
 #include "vyr/math/matrix_functions.h"
 #include "vyr/math/vector_functions.h"
@@ -23,27 +24,11 @@ using vyr::D3DXMATRIX;
 using vyr::D3DXVECTOR3;
 using vyr::KeyFrameValues;
 using Start = vyr::_VYR_ANIMATION_START_POS;
+using test::Key;
+using test::Moving;
+using test::Turning;
 
 constexpr float kPi = 3.14159265f;
-
-CKeyFrame Key(int32_t time) {
-    CKeyFrame key;
-    key.m_Time = time;
-    return key;
-}
-CKeyFrame Moving(int32_t time, D3DXVECTOR3 to) {
-    CKeyFrame key = Key(time);
-    key.m_bTranslate = true;
-    key.m_Translation = to;
-    return key;
-}
-CKeyFrame Turning(int32_t time, D3DXVECTOR3 axis, float degrees) {
-    CKeyFrame key = Key(time);
-    key.m_bRotate = true;
-    key.m_RotAxis = axis;
-    key.m_RotAngle = degrees;
-    return key;
-}
 
 AnimationState Animation(std::initializer_list<CKeyFrame> keys, vyr::PlayMode mode) {
     AnimationState state;
