@@ -50,9 +50,9 @@ constexpr float kViewBOffset = 1.57f;
 // Bytes that a token head takes: a group of solid faces needs at least three.
 constexpr size_t kHeadSize = 8;
 
-// A string with its 4-byte length word, as entity fields 10 to 13 and 15 and the anchors count it
-// (well-formed documents size their anchors so).
-uint64_t StringSize(const std::string& text) {
+// A string with its 4-byte length word, as entity fields 10 to 13 and 15 count it. Everywhere
+// else, the anchors among them, a string counts its length alone.
+uint64_t LongStringSize(const std::string& text) {
     return sizeof(uint32_t) + uint64_t{text.size()};
 }
 
@@ -294,7 +294,7 @@ void CKWBParser::ReadField(Reader& reader, const TokenField& field, const TokenH
             if (READ_STRING(reader, text)) CheckSize(text.size(), head);
             return;
         case Field::LongString:
-            if (READ_STRING(reader, text)) CheckSize(StringSize(text), head);
+            if (READ_STRING(reader, text)) CheckSize(LongStringSize(text), head);
             return;
         case Field::Uint32List:
             if (reader.ReadCount(count, sizeof(uint32_t)) &&
@@ -485,7 +485,7 @@ void CKWBParser::load_anchor_entry(Reader& reader, const TokenHead& head) {
     reader.Read(anchor.Values[0]);
     reader.Read(anchor.Position);
     if (!READ_STRING(reader, anchor.Name)) return;
-    CheckSize(sizeof anchor.Values + sizeof anchor.Position + StringSize(anchor.Name), head);
+    CheckSize(sizeof anchor.Values + sizeof anchor.Position + uint64_t{anchor.Name.size()}, head);
 }
 
 void CKWBParser::load_touring(Reader& reader) {
@@ -514,8 +514,8 @@ void CKWBParser::load_touring_anchor(Reader& reader, const TokenHead& head) {
     if (reader.Failed()) return;
     // The tour starts at its first anchor.
     if (m_TouringAnchors.empty()) anchor.d = 0.0f;
-    // b, c, a and the position; the name; the two words, n and its bytes; d.
-    CheckSize(6 * sizeof(float) + StringSize(name) + 3 * sizeof(uint32_t) + extra +
+    // b, c, a and the position; the name's length; the two words, n and its bytes; d.
+    CheckSize(6 * sizeof(float) + uint64_t{name.size()} + 3 * sizeof(uint32_t) + extra +
                   (hasD ? sizeof anchor.d : 0),
               head);
     m_TouringAnchors.push_back(anchor);

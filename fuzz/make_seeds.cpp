@@ -394,7 +394,8 @@ public:
     }
     Design& TouringAnchor(uint32_t format, float a, float b, float c, float d) {
         const bool hasD = format > 157;
-        Head(2, static_cast<uint32_t>(24 + 4 + 4 + 12 + 2 + (hasD ? 4 : 0)));
+        // b, c, a, the position; the name's length alone; two words, n and n bytes; d.
+        Head(2, static_cast<uint32_t>(24 + 4 + 12 + 2 + (hasD ? 4 : 0)));
         F32(b).F32(c).F32(a).F32(1.0f).F32(2.0f).F32(3.0f).Str("stop").U32(7).U32(8);
         U32(2).Fill(2, 0x11);
         if (hasD) F32(d);
@@ -420,7 +421,7 @@ Bytes DesignStream(uint32_t format) {
     s.End();
     s.Record(1006).Tok32(1, 2);
     for (int i = 0; i < 2; ++i) {
-        s.Head(2, 24 + 4 + 6).U32(2).U32(3).U32(1).F32(0.5f).F32(1.5f).F32(2.5f).Str("anchor");
+        s.Head(2, 24 + 6).U32(2).U32(3).U32(1).F32(0.5f).F32(1.5f).F32(2.5f).Str("anchor");
     }
     s.End();
     // Newer formats hold a solid entity here; older ones skip the token by its size.

@@ -64,11 +64,14 @@ public:
         Head(11, 3).Fill(3);
         return End();
     }
-    // A touring anchor of a format above 157, its name counted with its length word.
-    Stream& Anchor(float a, float b, float c, D3DXVECTOR3 p, float d, bool withD = true) {
+    // A touring anchor, with its float d in formats above 157; its name counts its length alone.
+    // lengthWord adds the name's length word to the size, as the anchors must not be counted.
+    Stream& Anchor(float a, float b, float c, D3DXVECTOR3 p, float d, bool withD = true,
+                   bool lengthWord = false) {
         const std::string name = "stop";
         const uint32_t extra = 3;
-        Head(2, static_cast<uint32_t>(24 + 4 + name.size() + 12 + extra + (withD ? 4 : 0)));
+        Head(2, static_cast<uint32_t>(24 + name.size() + (lengthWord ? 4 : 0) + 12 + extra +
+                                      (withD ? 4 : 0)));
         F32(b).F32(c).F32(a).F32(p.x).F32(p.y).F32(p.z).Str(name).U32(7).U32(8);
         U32(extra).Fill(extra);
         if (withD) F32(d);
@@ -125,7 +128,7 @@ Stream FullDocument() {
     s.Record(1004).Head(1, 0).Entity().Tok32(2, 7).Head(3, 20).Fill(20).End();
     s.Record(1005).Head(1, 4 + 8).U32(2).U32(1).U32(2).Tok32(2, 0).Tok32(3, 0).Tok32(4, 0).End();
     s.Record(1006).Tok32(1, 1);
-    s.Head(2, 24 + 4 + 4).U32(1).U32(2).U32(3).F32(0).F32(0).F32(0).Str("door").End();
+    s.Head(2, 24 + 4).U32(1).U32(2).U32(3).F32(0).F32(0).F32(0).Str("door").End();
     s.Record(1007).Head(1, 0).SolidEntity().End();
     s.Record(1008).Fill(28).Str("name");
     s.Record(1009).U32(2).U32(5).U32(6).Str("n");
@@ -258,6 +261,10 @@ TEST(KwbParser, WarnsOfSizesThatDisagreeAndReadsOn) {
          {},
          "Anchor size failed!\nKWBParser: size mismatched!(TokenID = 0)\n",
          true},
+        {"anchors counted with their names' length words",
+         {},
+         "KWBParser: size mismatched!(TokenID = 2)\nKWBParser: size mismatched!(TokenID = 2)\n",
+         true},
     };
     cases[0].stream.Record(1019).Head(1, 0).Head(1, 9).Str("abcde").End().End();
     cases[1].stream.Record(1019).Head(1, 0).Head(10, 9).Str("abcde").End().End();
@@ -266,6 +273,10 @@ TEST(KwbParser, WarnsOfSizesThatDisagreeAndReadsOn) {
     cases[3].stream.Record(2003).Tok32(1, 3).Anchor(1, 2, 3, {0, 0, 0}, 0, false);
     cases[3].stream.Anchor(4, 5, 6, {0, 0, 0}, 0, false).End();
     cases[4].stream.Record(2003).Head(1, 8).U32(0).Anchor(1, 2, 3, {0, 0, 0}, 0, false).End();
+    cases[5].stream.Record(1006).Tok32(1, 1);
+    cases[5].stream.Head(2, 24 + 4 + 4).U32(1).U32(2).U32(3).F32(0).F32(0).F32(0).Str("door");
+    cases[5].stream.End().Record(2).U32(160).Record(2003).Tok32(1, 1);
+    cases[5].stream.Anchor(1, 2, 3, {0, 0, 0}, 0, true, true).End();
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.stream.Viewpoint({1, 2, 3}, 0, 0, 0);
