@@ -29,7 +29,28 @@ TEST(DownloadAddressTest, AcceptsOnlyWebAddressesOfModelFiles) {
         {"file:///sdcard/a.vyr", false},
         {"ftp://example.test/a.vyr", false},
         {"javascript:alert(1)//a.vyr", false},
-        {"example.test/a.vyr", false},
+        // Without a scheme, a host in front of the path makes an http address.
+        {"models.example.com/chair.vexm", true},
+        {"example.test/a.vyr", true},
+        {"localhost:8080/models/a.KWB", true},
+        {"127.0.0.1/a.vyr", true},
+        {"[::1]:8080/a.vyr", true},
+        {"ftp.example.test/a.vyr", true},  // a host's name says nothing of the scheme
+        {"models.example.com/chair.pcd", false},
+        {"models.example.com/chair.vexm?x=1", false},
+        {"models.example.com/", false},
+        {"models.example.com", false},
+        {"chair.vexm", false},  // a file name, no host
+        {"/sdcard/a.vyr", false},
+        {"mailto:me@example.test/a.vyr", false},
+        {"user:pw@example.test/a.vyr", false},
+        {"file:/sdcard/a.vyr", false},
+        {"c:/models/a.vyr", false},
+        {"example.test:http/a.vyr", false},
+        {"example.test:123456/a.vyr", false},
+        {"[example]/a.vyr", false},
+        {"exa mple.test/a.vyr", false},
+        {"example.test/a://b.vyr", false},
         {"a.vyr", false},
         {"http://example.test/a\tb.vyr", false},
         {"http://example.test/a\x7F.vyr", false},
@@ -37,6 +58,13 @@ TEST(DownloadAddressTest, AcceptsOnlyWebAddressesOfModelFiles) {
         {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsModelAddress(c.text), c.accepted) << c.text;
+}
+
+TEST(DownloadAddressTest, AnAddressWithoutASchemeIsFetchedAsHttp) {
+    EXPECT_EQ(WebAddress("models.example.com/chair.vexm"), "http://models.example.com/chair.vexm");
+    EXPECT_EQ(WebAddress("localhost:8080/a.vyr"), "http://localhost:8080/a.vyr");
+    EXPECT_EQ(WebAddress("HTTPS://example.test/a.vyr"), "HTTPS://example.test/a.vyr");
+    EXPECT_EQ(WebAddress("http://example.test/a.vyr"), "http://example.test/a.vyr");
 }
 
 TEST(DownloadAddressTest, ShownAddressLeavesOutCredentialsAndControls) {
