@@ -115,6 +115,8 @@ bool HelloWorld::init() {
     if (director == nullptr || director->getGlView() == nullptr) return false;
 
     m_StoragePath = GetExtStoragePath();
+    // A run killed during a download left its partial file behind.
+    ModelDownload::RemoveDeadPartials(m_StoragePath);
     platform::Settings& settings = platform::GetSettings();
     if (!settings.GetBool("AppInstalled")) {
         settings.SetBool("AppInstalled", true);

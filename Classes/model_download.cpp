@@ -2,8 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +15,11 @@
 #include "Classes/download_address.h"
 #include "platform/services/log.h"
 #include "platform/services/message_box.h"
+#include "platform/services/run_files.h"
+#include "vyr/context/record_tags.h"
+#include "vyr/context/scene_file_format.h"
 #include "vyr/io/file.h"
+#include "vyr/io/reader.h"
 #include "vyr/util/file_name.h"
 #include "vyr/util/log.h"
 
@@ -56,14 +62,53 @@ bool IsSuccessStatus(long status) {
     return status >= kFirstSuccess && status < kFirstRedirect;
 }
 
+constexpr std::string_view kPartialSuffix = ".part";
+constexpr std::array<std::string_view, 3> kModelExtensions = {"vyr", "kwb", "vexm"};
+
+bool IsModelExtension(const std::string& extension) {
+    return std::find(kModelExtensions.begin(), kModelExtensions.end(), extension) !=
+           kModelExtensions.end();
+}
+
+// Space a download leaves free in the storage folder, for the system and the user's own files.
+constexpr uint64_t kFreeSpaceReserve = uint64_t{64} << 20;
+
+// The most a download into the folder may write: the setting, and no more than the free space
+// leaves above the reserve.
+uint64_t DownloadLimit(const std::string& folder, uint64_t maxBytes) {
+    std::error_code error;
+    const std::filesystem::space_info space = std::filesystem::space(folder, error);
+    if (error) return maxBytes;
+    const uint64_t usable = space.available > kFreeSpaceReserve
+                                ? static_cast<uint64_t>(space.available) - kFreeSpaceReserve
+                                : 0;
+    return std::min(maxBytes, usable);
+}
+
 }  // namespace
 
+// Where the write callback puts the answer, and how much it may take.
+struct ModelDownload::WriteTarget {
+    std::FILE* file = nullptr;
+    uint64_t written = 0;
+    uint64_t limit = 0;
+    bool overLimit = false;
+};
+
 struct ModelDownload::Callbacks {
-    // The whole block, or less when the file is missing or the write fails, which ends the
-    // transfer with a write error.
-    static size_t GetFileCallback(char* data, size_t size, size_t count, void* file) {
-        if (!file) return 0;
-        return std::fwrite(data, size, count, static_cast<std::FILE*>(file));
+    // The whole block, or less when the file is missing, the write fails or the block would
+    // pass the limit, which ends the transfer with a write error.
+    static size_t GetFileCallback(char* data, size_t size, size_t count, void* target) {
+        auto* out = static_cast<WriteTarget*>(target);
+        if (out == nullptr || out->file == nullptr) return 0;
+        const uint64_t bytes = uint64_t{size} * count;
+        if (bytes > out->limit - out->written) {
+            out->overLimit = true;
+            return 0;
+        }
+        const size_t stored = std::fwrite(data, size, count, out->file);
+        out->written += uint64_t{stored} * size;
+        return stored;
     }
 
     static int DownProgress(void* client, curl_off_t dltotal, curl_off_t dlnow,
@@ -97,7 +142,36 @@ ModelDownload::~ModelDownload() {
 }
 
 std::string ModelDownload::PartialPath(const std::string& target) {
-    return target + ".part";
+    return target + std::string(kPartialSuffix);
+}
+
+size_t ModelDownload::RemoveDeadPartials(const std::string& storagePath) {
+    if (storagePath.empty()) return 0;
+    // Only what PartialPath makes of a model's name: the user's own files stay.
+    const auto isPartial = [](const std::string& name) {
+        if (name.size() <= kPartialSuffix.size() ||
+            name.compare(name.size() - kPartialSuffix.size(), kPartialSuffix.size(),
+                         kPartialSuffix) != 0) {
+            return false;
+        }
+        const std::string target = name.substr(0, name.size() - kPartialSuffix.size());
+        return IsModelExtension(vyr::VYR_GetFileExt(target));
+    };
+    const size_t removed = platform::RemoveUnlockedFiles(storagePath, isPartial);
+    if (removed > 0) vyr::VYR_LOG("Removed %zu partial downloads of ended runs", removed);
+    return removed;
+}
+
+bool ModelDownload::HoldsModel(const std::string& path, const std::string& extension) {
+    if (!IsModelExtension(vyr::VYR_ConvertToLowercase(extension))) return false;
+    const vyr::io::UniqueFile file = vyr::io::OpenForReading(path);
+    if (file == nullptr) return false;
+    vyr::io::Reader reader(file.get());
+    const uint64_t size = reader.Remaining();
+    // A kwb document is a scene-graph file with its design records behind it.
+    vyr::VYR_FILE_HEADER header;
+    return reader.Read(header) && header.dwMagic == vyr::kSceneFileMagic &&
+           header.dwFileLength >= sizeof header && header.dwFileLength <= size;
 }
 
 ModelDownload::StartResult ModelDownload::Start(const std::string& url) {
@@ -114,19 +188,21 @@ ModelDownload::StartResult ModelDownload::Start(const std::string& url) {
     Wait();  // the last thread has published everything; let it end
     if (!m_Multi) m_Multi.reset(curl_multi_init());
 
-    const std::string target = m_StoragePath + vyr::VYR_GetFileName(url);
+    // What is fetched, shown and named: an address without a scheme is an http one.
+    const std::string address = WebAddress(url);
+    const std::string target = m_StoragePath + vyr::VYR_GetFileName(address);
     m_bLoadingFile.store(true, std::memory_order_release);
     m_bFileLoadComplete.store(false, std::memory_order_release);
     m_bCancel.store(false, std::memory_order_release);
     m_bUrlFileLoaded = false;
     {
         const std::lock_guard lock(m_Mutex);
-        m_url = url;
+        m_url = address;
         m_LoadingMsg.assign(1, '0');  // until the size is known
         m_bTransferDone = false;
     }
     try {
-        m_Thread = std::thread([this, url, target] { LoadUrlFile(url, target); });
+        m_Thread = std::thread([this, address, target] { LoadUrlFile(address, target); });
     } catch (const std::system_error& error) {
         vyr::VYR_LOG("No download thread: %s", error.what());
         m_bLoadingFile.store(false, std::memory_order_release);
@@ -210,13 +286,23 @@ ModelDownload::Outcome ModelDownload::Transfer(const std::string& url, const std
         return Outcome::Failed;
     }
     vyr::VYR_LOG("write file name : %s", target.c_str());
-    vyr::io::UniqueFile file(std::fopen(partial.c_str(), "wb"));
+    // Locked while this run writes it, so that a later start of another run knows it is alive.
+    platform::HeldLock partialLock;
+    platform::LockedOpen opened = platform::LockedOpen::Failed;
+    vyr::io::UniqueFile file(platform::OpenLockedForWriting(partial, partialLock, opened));
     if (!file) {
         // Even an empty answer could not be kept.
-        vyr::VYR_LOG("Cannot create %s", partial.c_str());
+        if (opened == platform::LockedOpen::HeldByAnotherRun) {
+            vyr::VYR_LOG("Another run is downloading %s", target.c_str());
+        } else {
+            vyr::VYR_LOG("Cannot create %s", partial.c_str());
+        }
         *code = CURLE_WRITE_ERROR;
         return Outcome::Failed;
     }
+    WriteTarget out;
+    out.file = file.get();
+    out.limit = DownloadLimit(m_StoragePath, m_Settings.maxBytes);
     // A transfer that is not complete leaves no file behind.
     const auto removePartial = [&] {
         file.reset();
@@ -236,8 +322,14 @@ ModelDownload::Outcome ModelDownload::Transfer(const std::string& url, const std
     if (!m_Settings.caFile.empty()) {
         curl_easy_setopt(handle, CURLOPT_CAINFO, m_Settings.caFile.c_str());
     }
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, file.get());
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &out);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Callbacks::GetFileCallback);
+    // An answer that announces more than the limit is refused before its body; one that does
+    // not say is stopped by the write callback once it passes the limit.
+    if (out.limit > 0) {  // 0 would mean no limit to libcurl
+        curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(std::min<uint64_t>(out.limit, INT64_MAX)));
+    }
     // The trace would show the address whole, credentials included.
     curl_easy_setopt(handle, CURLOPT_VERBOSE, 0L);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(m_Settings.timeout.count()));
@@ -276,6 +368,10 @@ ModelDownload::Outcome ModelDownload::Transfer(const std::string& url, const std
     } else if (result == CURLE_HTTP_RETURNED_ERROR) {
         vyr::VYR_LOG("The server answered with HTTP status %ld", status);
     }
+    if (out.overLimit || result == CURLE_FILESIZE_EXCEEDED) {
+        vyr::VYR_LOG("The answer holds more than the %llu bytes a download may take",
+                     static_cast<unsigned long long>(out.limit));
+    }
     if (*code != CURLE_OK) {
         removePartial();
         return Outcome::Failed;
@@ -283,6 +379,14 @@ ModelDownload::Outcome ModelDownload::Transfer(const std::string& url, const std
     // The data must all be on disk before the target is replaced.
     if (!vyr::io::FinishWriting(file)) {
         vyr::VYR_LOG("Writing %s failed", partial.c_str());
+        *code = CURLE_WRITE_ERROR;
+        removePartial();
+        return Outcome::Failed;
+    }
+    // A login page, an empty answer or anything else that is no model never replaces one.
+    const std::string extension = vyr::VYR_GetFileExt(target);
+    if (!HoldsModel(partial, extension)) {
+        vyr::VYR_LOG("The answer is no %s file; %s is kept", extension.c_str(), target.c_str());
         *code = CURLE_WRITE_ERROR;
         removePartial();
         return Outcome::Failed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -10,8 +11,10 @@
 
 // A model file fetched over HTTP or HTTPS into the storage folder, on a thread of its own, while
 // the GL thread keeps drawing and polls for the outcome once a frame. One download runs at a
-// time. The transfer goes to a file beside the target that the file list does not show; only a
-// complete 2xx answer replaces the target, so a failure leaves the model the user had.
+// time. The transfer goes to a file beside the target that the file list does not show, locked
+// while it is written (see platform/services/run_files.h); only a complete 2xx answer that holds
+// a file of the kind its extension names replaces the target, so a failure, a login page or an
+// endless stream leaves the model the user had.
 //
 // The main layer owns one. Every call but the callbacks comes from the GL thread.
 class ModelDownload {
@@ -19,6 +22,9 @@ public:
     struct Settings {
         std::chrono::milliseconds timeout{std::chrono::seconds(60)};  // for the whole transfer
         std::string caFile;  // the certificates to trust; empty for the system's store
+        // The most an answer may hold, in bytes; the free space of the storage folder, less a
+        // reserve, bounds it further. A longer answer fails as soon as it passes the bound.
+        uint64_t maxBytes = uint64_t{1} << 30;
     };
     // The certificate file that SSL_CERT_FILE names, if it is set.
     static Settings DefaultSettings();
@@ -57,6 +63,12 @@ public:
     bool IsLoading() const { return m_bLoadingFile.load(std::memory_order_acquire); }
     // Where a download of the target is written until it is complete.
     static std::string PartialPath(const std::string& target);
+    // Removes the partial files of downloads that no live run writes any more, a run killed
+    // during a download for one, from the storage folder. Returns how many went.
+    static size_t RemoveDeadPartials(const std::string& storagePath);
+    // Whether the file holds what its extension names: vyr, vexm and kwb files begin with a
+    // scene-graph file's header whose stored length the file holds.
+    static bool HoldsModel(const std::string& path, const std::string& extension);
 
 private:
     struct MultiDeleter {
@@ -70,6 +82,7 @@ private:
     void Fail(int code, const std::string& url);
 
     // libcurl's callbacks, on the download thread.
+    struct WriteTarget;
     struct Callbacks;
     friend struct Callbacks;
     void SetProgress(double dltotal, double dlnow);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/services/message_box.h"
 #include "tests/Classes/loopback_server.h"
 #include "tests/support/captured_log.h"
+#include "tests/support/lock_holder.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -29,6 +31,27 @@ std::string Body(size_t size) {
     std::string body(size, '\0');
     for (size_t i = 0; i < size; ++i) body[i] = static_cast<char>(i * 7 + 3);
     return body;
+}
+
+// A scene file's 560-byte header, with the magic word and the stored length.
+std::string Header(uint32_t magic, uint32_t fileLength) {
+    std::string header(560, '\0');
+    const auto put = [&](size_t offset, uint32_t value) {
+        for (size_t i = 0; i < 4; ++i) header[offset + i] = static_cast<char>(value >> (8 * i));
+    };
+    put(0, 0x01000399);
+    put(4, 0x0009002C);
+    put(8, 560);
+    put(12, fileLength);
+    put(16, magic);
+    return header;
+}
+constexpr uint32_t kMagic = 0x006F6C69;
+
+// What the download takes for a model: a scene-graph file's header that the file holds whole,
+// then the rest.
+std::string Model(std::string_view rest) {
+    return Header(kMagic, static_cast<uint32_t>(560 + rest.size())) + std::string(rest);
 }
 
 // A download into a scratch storage folder from a server on loopback, with the message box
@@ -96,7 +119,7 @@ private:
 };
 
 TEST_F(DownloadTest, CompleteAnswerReplacesTargetAndIsReportedOnce) {
-    const std::string body = Body(300000);
+    const std::string body = Model(Body(300000));
     m_Server.Routes().Get("/models/Chair.VEXM",
                           [&](const httplib::Request&, httplib::Response& res) {
                               res.set_content(body, kBinary.data());
@@ -127,8 +150,6 @@ TEST_F(DownloadTest, FailuresKeepTheEarlierFile) {
         res.set_redirect("/elsewhere.vyr");
         res.set_content("<html>moved</html>", "text/html");
     });
-    m_Server.Routes().Get(
-        "/nothing.vyr", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
     m_Server.Routes().Get("/short.vyr", [](const httplib::Request&, httplib::Response& res) {
         res.set_content_provider(1000, kBinary.data(),
                                  [](size_t /*offset*/, size_t /*length*/, httplib::DataSink& sink) {
@@ -141,7 +162,7 @@ TEST_F(DownloadTest, FailuresKeepTheEarlierFile) {
         res.set_content("late", kBinary.data());
     });
     m_Server.Routes().Get("/good.vyr", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("a good model", kBinary.data());
+        res.set_content(Model("a good model"), kBinary.data());
     });
     m_Server.Start();
     const test::ClosingServer closing;
@@ -174,11 +195,154 @@ TEST_F(DownloadTest, FailuresKeepTheEarlierFile) {
     }
     EXPECT_TRUE(m_Log.Contains("Download failed. CODE: 28"));
 
-    // A 2xx answer without a body is a download too, of an empty file.
-    EXPECT_EQ(Run(download, m_Server.Url("/nothing.vyr")).file, Target("nothing.vyr").string());
-    EXPECT_EQ(test::ReadFile(Target("nothing.vyr")), "");
     EXPECT_EQ(Run(download, m_Server.Url("/good.vyr")).file, Target("good.vyr").string());
-    EXPECT_EQ(test::ReadFile(Target("good.vyr")), "a good model");
+    EXPECT_EQ(test::ReadFile(Target("good.vyr")), Model("a good model"));
+}
+
+// A complete 2xx answer that holds no file of the kind its extension names never replaces the
+// user's file: the download fails as a write does, and no partial file stays.
+TEST_F(DownloadTest, AnAnswerThatIsNoModelKeepsTheUserFile) {
+    struct Case {
+        std::string path;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"/login.vexm", "<html><form>Sign in</form></html>"},
+        {"/empty.vyr", ""},
+        {"/magic.kwb", Header(0x12345678, 600) + std::string(40, 'x')},
+        {"/header-only.vyr", Header(kMagic, 0)},
+        // The header says the file is longer than what came.
+        {"/cut.vexm", Header(kMagic, 5000) + std::string(100, 'x')},
+        {"/half-header.vyr", Header(kMagic, 560).substr(0, 300)},
+    };
+    for (const Case& c : cases) {
+        m_Server.Routes().Get(c.path, [&c](const httplib::Request&, httplib::Response& res) {
+            res.set_content(c.body, "text/html");
+        });
+    }
+    m_Server.Routes().Get(
+        "/nothing.vyr", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+    // A document: its scene-graph file, then its design records.
+    const std::string document = Model("scene") + "design records";
+    m_Server.Routes().Get("/room.kwb", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(document, kBinary.data());
+    });
+    m_Server.Start();
+    ModelDownload& download = Download();
+    std::vector<std::string> paths;
+    for (const Case& c : cases) paths.push_back(c.path);
+    paths.emplace_back("/nothing.vyr");
+
+    for (const std::string& path : paths) {
+        const std::string name = path.substr(1);
+        m_Folder.Write(name, kOldModel);
+
+        const Outcome outcome = Run(download, m_Server.Url(path));
+
+        EXPECT_EQ(outcome.file, std::nullopt) << path;
+        EXPECT_EQ(outcome.error, "Connect failed(23):\n " + m_Server.Url(path));
+        EXPECT_EQ(test::ReadFile(Target(name)), kOldModel) << path;
+        EXPECT_FALSE(std::filesystem::exists(ModelDownload::PartialPath(Target(name).string())));
+    }
+    EXPECT_TRUE(m_Log.Contains("The answer is no vexm file"));
+
+    EXPECT_EQ(Run(download, m_Server.Url("/room.kwb")).file, Target("room.kwb").string());
+    EXPECT_EQ(test::ReadFile(Target("room.kwb")), document);
+}
+
+// A stream without end fails once it passes the bound, long before the time-out, and an answer
+// that announces more than the bound is refused before its body.
+TEST_F(DownloadTest, AnEndlessStreamStopsAtTheBound) {
+    m_Server.Routes().Get("/endless.vyr", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider(kBinary.data(), [](size_t offset, httplib::DataSink& sink) {
+            const std::string block = offset == 0 ? Model(std::string(4000, 'x')) : Body(65536);
+            return sink.write(block.data(), block.size());
+        });
+    });
+    const std::string big = Model(Body(300000));
+    m_Server.Routes().Get("/big.vyr", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(big, kBinary.data());
+    });
+    m_Server.Start();
+    ModelDownload::Settings settings;
+    settings.timeout = 20s;
+    settings.maxBytes = 256 * 1024;
+    ModelDownload& download = Download(settings);
+    struct Case {
+        std::string path;
+        int code;
+    };
+    for (const Case& c : {Case{"/endless.vyr", 23}, Case{"/big.vyr", 63}}) {
+        const std::string name = c.path.substr(1);
+        m_Folder.Write(name, kOldModel);
+        const auto before = std::chrono::steady_clock::now();
+
+        const Outcome outcome = Run(download, m_Server.Url(c.path));
+
+        EXPECT_LT(std::chrono::steady_clock::now() - before, 5s) << c.path;
+        EXPECT_EQ(outcome.error,
+                  "Connect failed(" + std::to_string(c.code) + "):\n " + m_Server.Url(c.path));
+        EXPECT_EQ(test::ReadFile(Target(name)), kOldModel);
+        EXPECT_FALSE(std::filesystem::exists(ModelDownload::PartialPath(Target(name).string())));
+    }
+    EXPECT_TRUE(m_Log.Contains("The answer holds more than the 262144 bytes a download may take"));
+
+    // Within the bound the same answer is a model.
+    settings.maxBytes = big.size();
+    EXPECT_EQ(Run(Download(settings), m_Server.Url("/big.vyr")).file, Target("big.vyr").string());
+    EXPECT_EQ(test::ReadFile(Target("big.vyr")), big);
+}
+
+// An address without a scheme is fetched over http.
+TEST_F(DownloadTest, AnAddressWithoutASchemeIsFetchedOverHttp) {
+    m_Server.Routes().Get("/models/chair.vexm", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(Model("chair"), kBinary.data());
+    });
+    m_Server.Start();
+    const std::string http = m_Server.Url("/models/chair.vexm");
+    const std::string bare = http.substr(std::string_view("http://").size());
+    ModelDownload& download = Download();
+
+    const Outcome outcome = Run(download, bare);
+
+    EXPECT_EQ(outcome.file, Target("chair.vexm").string());
+    EXPECT_EQ(test::ReadFile(Target("chair.vexm")), Model("chair"));
+    EXPECT_TRUE(m_Log.Contains("url file name : " + http));
+}
+
+// The partial file of a download is locked while it is written: a start of the viewer removes
+// the partial files of runs that ended, and leaves a live run's alone.
+TEST_F(DownloadTest, PartialFilesOfEndedRunsGoAtStart) {
+    const std::string live = ModelDownload::PartialPath(Target("live.vyr").string());
+    const std::string killed = ModelDownload::PartialPath(Target("killed.kwb").string());
+    const std::string left = ModelDownload::PartialPath(Target("Left.VEXM").string());
+    m_Folder.Write("live.vyr.part", "being written");
+    m_Folder.Write("killed.kwb.part", "half");
+    m_Folder.Write("Left.VEXM.part", "half");
+    m_Folder.Write("notes.part", "the user's own");
+    m_Folder.Write("cloud.pcd.part", "the user's own");
+    test::LockHolder liveRun(live);
+    test::LockHolder killedRun(killed);
+    ASSERT_TRUE(liveRun.Holds() && killedRun.Holds());
+    killedRun.Kill();
+
+    EXPECT_EQ(ModelDownload::RemoveDeadPartials(Storage()), 2U);
+
+    EXPECT_TRUE(std::filesystem::exists(live));
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(Target("notes.part")));
+    EXPECT_TRUE(std::filesystem::exists(Target("cloud.pcd.part")));
+
+    // A download of the name that the live run writes fails and leaves its file alone.
+    m_Server.Routes().Get("/live.vyr", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(Model("live"), kBinary.data());
+    });
+    m_Server.Start();
+    const Outcome outcome = Run(Download(), m_Server.Url("/live.vyr"));
+    EXPECT_EQ(outcome.error, "Connect failed(23):\n " + m_Server.Url("/live.vyr"));
+    EXPECT_EQ(test::ReadFile(live), "being written");
+    EXPECT_TRUE(m_Log.Contains("Another run is downloading"));
 }
 
 // An address that passes the viewer's check but not libcurl's parser, with no network used.
@@ -232,12 +396,12 @@ TEST_F(DownloadTest, FolderThatCannotBeWrittenFails) {
 }
 
 TEST_F(DownloadTest, ProgressShowsTheShareReceived) {
+    const std::string model = Model(std::string(440, 'x'));  // 1000 bytes
     m_Server.Routes().Get("/known.vyr", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_content_provider(1000, kBinary.data(),
+        res.set_content_provider(model.size(), kBinary.data(),
                                  [&](size_t offset, size_t /*length*/, httplib::DataSink& sink) {
                                      if (offset == 500) m_Server.WaitForRelease();
-                                     const std::string half(500, 'x');
-                                     return sink.write(half.data(), half.size());
+                                     return sink.write(model.data() + offset, 500);
                                  });
     });
     m_Server.Start();
@@ -251,7 +415,7 @@ TEST_F(DownloadTest, ProgressShowsTheShareReceived) {
     m_Server.Release();
 
     EXPECT_EQ(Finish(download).file, Target("known.vyr").string());
-    EXPECT_EQ(test::ReadFile(Target("known.vyr")).size(), 1000U);
+    EXPECT_EQ(test::ReadFile(Target("known.vyr")), model);
     EXPECT_FALSE(std::filesystem::exists(Target("other.vyr")));
 }
 
@@ -264,7 +428,7 @@ TEST_F(DownloadTest, ProgressStaysZeroWithoutATotal) {
                                                  sink.done();
                                                  return true;
                                              }
-                                             return sink.write("abcdef", 6);
+                                             return sink.write(Model("abcdef").data(), 566);
                                          });
     });
     m_Server.Start();
@@ -276,7 +440,7 @@ TEST_F(DownloadTest, ProgressStaysZeroWithoutATotal) {
     m_Server.Release();
 
     EXPECT_EQ(Finish(download).file, Target("chunked.vyr").string());
-    EXPECT_EQ(test::ReadFile(Target("chunked.vyr")), "abcdef");
+    EXPECT_EQ(test::ReadFile(Target("chunked.vyr")), Model("abcdef"));
 }
 
 // Closing the viewer during a transfer stops it at once, whatever the server does.
@@ -357,7 +521,7 @@ TEST_F(DownloadTest, CredentialsStayOutOfLogsAndMessages) {
         const bool authorised = req.get_header_value("Authorization") ==
                                 std::string("Basic cmVhZGVyOnMzY3JldA==");  // reader:s3cret
         res.status = authorised ? 200 : 401;
-        res.set_content(authorised ? "private model" : "who are you", kBinary.data());
+        res.set_content(authorised ? Model("private model") : "who are you", kBinary.data());
     });
     m_Server.Start();
     const std::string withCredentials = [&] {
@@ -371,7 +535,7 @@ TEST_F(DownloadTest, CredentialsStayOutOfLogsAndMessages) {
     ModelDownload& download = Download();
 
     EXPECT_EQ(Run(download, withCredentials).file, Target("private.vyr").string());
-    EXPECT_EQ(test::ReadFile(Target("private.vyr")), "private model");
+    EXPECT_EQ(test::ReadFile(Target("private.vyr")), Model("private model"));
     EXPECT_EQ(Run(download, withWrongPassword).error,
               "Connect failed(22):\n " + m_Server.Url("/private.vyr"));
     for (const char* secret : {"s3cret", "wr0ng", "reader"}) {
@@ -385,7 +549,7 @@ protected:
     HttpsDownloadTest()
         : m_Certificate(test::MakeCertificate(m_Keys.Path())), m_Secure(m_Certificate) {
         m_Secure.Routes().Get("/secure.vyr", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("secure model", kBinary.data());
+            res.set_content(Model("secure model"), kBinary.data());
         });
         m_Secure.Start();
     }
@@ -400,7 +564,7 @@ TEST_F(HttpsDownloadTest, TrustedCertificateDownloads) {
     ModelDownload& download = Download({10s, m_Certificate.certificateFile.string()});
 
     EXPECT_EQ(Run(download, m_Secure.Url("/secure.vyr")).file, Target("secure.vyr").string());
-    EXPECT_EQ(test::ReadFile(Target("secure.vyr")), "secure model");
+    EXPECT_EQ(test::ReadFile(Target("secure.vyr")), Model("secure model"));
 }
 
 TEST_F(HttpsDownloadTest, UntrustedCertificateFails) {
