@@ -60,6 +60,21 @@ std::string GetTempPath() {
     return path;
 }
 
+std::string MakeRunTempFolder(const std::string& tempPath, platform::RunFolder& folder) {
+    if (tempPath.empty()) return tempPath;
+    // Sound copies and the texture temporary file of a run that was killed stay in its folder
+    // until a later start finds the folder unlocked.
+    if (const size_t removed = platform::RemoveUnlockedFolders(tempPath, kRunTempFolderPrefix)) {
+        vyr::VYR_LOG("Removed the temporary files of %zu ended runs", removed);
+    }
+    folder = platform::RunFolder(tempPath, kRunTempFolderPrefix);
+    if (folder.Path().empty()) {
+        vyr::VYR_LOG("No folder of this run in %s; its temporary files go there", tempPath.c_str());
+        return tempPath;
+    }
+    return folder.Path().string() + "/";
+}
+
 void PreRender() {
     if (gpView != nullptr) gpView->SetCameraStatus();
 }
@@ -104,7 +119,7 @@ bool VyrView::Init(platform::Vec2 centre, platform::Size size) {
     const std::string shaderPath =
         vyr::VYR_GetPath(platform::GetAssets().FullPath("Shaders/NormalVtx.vsh"));
     m_StoragePath = GetExtStoragePath();
-    const std::string tempPath = GetTempPath();
+    const std::string tempPath = MakeRunTempFolder(GetTempPath(), m_TempFolder);
     vyr::VYR_LOG("ShaderPath = %s", shaderPath.c_str());
     vyr::VYR_LOG("TempPath = %s", tempPath.c_str());
 

@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "platform/services/run_files.h"
 #include "platform/ui/events.h"
 #include "platform/ui/node.h"
 #include "vyr/math/types.h"
@@ -162,6 +164,9 @@ private:
     std::string m_LoadedPath;
     std::string m_Ext = "vyr";
     std::string m_StoragePath;  // ends in "/"
+    // This run's own folder in the host's temporary folder, for the context's temporary files;
+    // it outlives the context.
+    platform::RunFolder m_TempFolder;
     std::unique_ptr<vyr::CVYR> m_pVYR;
 
     // The quick taps that toggle the statistics display.
@@ -179,3 +184,10 @@ void PostRender();
 // The host activity's folders, ending in "/"; empty when the host does not offer them.
 std::string GetExtStoragePath();
 std::string GetTempPath();
+
+// The folder of one run's temporary files inside the host's temporary folder: the names of such
+// folders begin with this. A run's folder is locked while the run lives (run_files.h).
+inline constexpr std::string_view kRunTempFolderPrefix = "~vyr_run_";
+// Removes the run folders of runs that have ended from the temporary folder, then makes this
+// run's own; its path ends in "/". The temporary folder itself when no folder can be made.
+std::string MakeRunTempFolder(const std::string& tempPath, platform::RunFolder& folder);

@@ -16,6 +16,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
 #include "tests/Classes/viewer_fixture.h"
+#include "tests/support/lock_holder.h"
 #include "vyr/context/context.h"
 #include "vyr/math/matrix_functions.h"
 #include "vyr/types/mesh_pools.h"
@@ -47,6 +48,42 @@ TEST_F(View3D, LoadsSceneFilesByTheirExtensionInAnyCase) {
     EXPECT_TRUE(view.LoadVYR(Stored("some/folder/b.vyr")));
     EXPECT_EQ(view.GetLoadFileName(), "b.vyr");
     EXPECT_TRUE(m_Host->messageBoxes().empty());
+}
+
+// A run keeps its temporary files in a folder of its own, locked while it lives; a start removes
+// what runs that ended left, the partial files of their downloads among it, and never a live
+// run's.
+TEST_F(View3D, AStartRemovesTheLeftoversOfEndedRunsOnly) {
+    const fs::path dead =
+        m_Temp.Write("~vyr_run_dead01/~vyr_ss0000000100000002000000030.wav", "RIFF").parent_path();
+    m_Temp.Write("~vyr_run_dead01/~vyr_01000399_0009002C_0.tmp", "textures");
+    const fs::path live = m_Temp.Write("~vyr_run_live01/~vyr_ss1.wav", "RIFF").parent_path();
+    const fs::path killed = m_Temp.Write("~vyr_run_kill01/~vyr_ss2.wav", "RIFF").parent_path();
+    const fs::path livePartial = m_Storage.Write("live.vexm.part", "being written");
+    const fs::path deadPartial = m_Storage.Write("dead.vexm.part", "half");
+    LockHolder liveRun(live);
+    LockHolder livePartialRun(livePartial);
+    LockHolder killedRun(killed);
+    ASSERT_TRUE(liveRun.Holds() && livePartialRun.Holds() && killedRun.Holds());
+    killedRun.Kill();
+
+    Launch();
+
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_FALSE(fs::exists(deadPartial));
+    EXPECT_TRUE(fs::exists(live / "~vyr_ss1.wav"));
+    EXPECT_EQ(ReadFile(livePartial), "being written");
+    // The context's texture temporary file lies in this run's folder.
+    const fs::path own = fs::path(View().GetContext()->m_TempFileName).parent_path();
+    EXPECT_EQ(own.parent_path(), m_Temp.Path());
+    EXPECT_EQ(own.filename().string().rfind("~vyr_run_", 0), 0U);
+    EXPECT_NE(own, live);
+    EXPECT_TRUE(fs::exists(View().GetContext()->m_TempFileName));
+
+    m_Host.reset();
+    EXPECT_FALSE(fs::exists(own)) << "a run's folder goes with its view";
+    EXPECT_TRUE(fs::exists(live));
 }
 
 TEST_F(View3D, RefusesOtherExtensionsQuietlyAndKeepsTheModel) {
