@@ -48,18 +48,16 @@ std::optional<fs::path> ResourceFolder() {
     return std::nullopt;
 }
 
-PrivateTempFolder::PrivateTempFolder() {
+PrivateTempFolder::PrivateTempFolder() : PrivateTempFolder([] {
     std::error_code error;
     fs::path base = fs::temp_directory_path(error);
-    if (error) base = "/tmp";
-    // mkdtemp makes the folder readable by its owner alone.
-    std::string pattern = (base / "orbelviewer-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) m_Path = pattern;
-}
+    return error ? fs::path("/tmp") : base;
+}()) {}
 
-PrivateTempFolder::~PrivateTempFolder() {
-    std::error_code error;
-    if (!m_Path.empty()) fs::remove_all(m_Path, error);
+PrivateTempFolder::PrivateTempFolder(const fs::path& parent) {
+    // What a killed run kept there, the viewer's temporary files among it, goes now.
+    RemoveUnlockedFolders(parent, kPrefix);
+    m_Folder = RunFolder(parent, kPrefix);
 }
 
 }  // namespace platform

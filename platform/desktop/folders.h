@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
+
+#include "platform/services/run_files.h"
 
 namespace platform {
 
@@ -14,19 +17,23 @@ std::filesystem::path ConfigFolder();
 // is none.
 std::optional<std::filesystem::path> ResourceFolder();
 
-// A folder only this process may use, made at once and removed with its content when the
-// object goes. Empty path when it could not be made.
+// A folder only this process may use, made at once in the system's temporary folder and removed
+// with its content when the object goes. Empty path when it could not be made. It is locked
+// while the process lives (platform/services/run_files.h); making one first removes the folders
+// of processes that ended without removing theirs.
 class PrivateTempFolder {
 public:
-    PrivateTempFolder();
-    ~PrivateTempFolder();
-    PrivateTempFolder(const PrivateTempFolder&) = delete;
-    PrivateTempFolder& operator=(const PrivateTempFolder&) = delete;
+    // The names of these folders begin with this.
+    static constexpr std::string_view kPrefix = "orbelviewer-run-";
 
-    const std::filesystem::path& Path() const { return m_Path; }
+    PrivateTempFolder();
+    // In the parent folder given instead of the system's.
+    explicit PrivateTempFolder(const std::filesystem::path& parent);
+
+    const std::filesystem::path& Path() const { return m_Folder.Path(); }
 
 private:
-    std::filesystem::path m_Path;
+    RunFolder m_Folder;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/desktop/folders.h"
+#include "tests/support/lock_holder.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -47,6 +49,29 @@ TEST(Folders, TheTemporaryFolderIsPrivateAndGoesWithItsContent) {
         EXPECT_NE(other.Path(), kept);
     }
     EXPECT_FALSE(fs::exists(kept));
+}
+
+// A process killed while it ran left its folder behind; the next one removes it, and leaves the
+// folders of processes that still run, and everything else, alone.
+TEST(Folders, ANewTemporaryFolderRemovesThoseOfEndedProcesses) {
+    const test::ScratchFolder parent;
+    const std::string prefix(platform::PrivateTempFolder::kPrefix);
+    const fs::path killed = parent.Write(prefix + "killed/~vyr_ss1.wav", "sound").parent_path();
+    const fs::path live = parent.Write(prefix + "live/~vyr_ss2.wav", "sound").parent_path();
+    const fs::path older = parent.Write("orbelviewer-a1b2c3/~vyr_ss3.wav", "sound").parent_path();
+    test::LockHolder liveRun(live);
+    test::LockHolder killedRun(killed);
+    ASSERT_TRUE(liveRun.Holds() && killedRun.Holds());
+    killedRun.Kill();
+
+    const platform::PrivateTempFolder temp(parent.Path());
+
+    ASSERT_FALSE(temp.Path().empty());
+    EXPECT_EQ(temp.Path().parent_path(), parent.Path());
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(live / "~vyr_ss2.wav"));
+    // Without a lock its owner cannot be known.
+    EXPECT_TRUE(fs::exists(older / "~vyr_ss3.wav"));
 }
 
 }  // namespace
