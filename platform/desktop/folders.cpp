@@ -24,6 +24,12 @@ fs::path XdgHome(const char* variable, const char* fallback) {
     return Home() / fallback;
 }
 
+fs::path SystemTempFolder() {
+    std::error_code error;
+    fs::path base = fs::temp_directory_path(error);
+    return error ? fs::path("/tmp") : base;
+}
+
 }  // namespace
 
 fs::path DefaultStorageFolder() {
@@ -48,11 +54,7 @@ std::optional<fs::path> ResourceFolder() {
     return std::nullopt;
 }
 
-PrivateTempFolder::PrivateTempFolder() : PrivateTempFolder([] {
-    std::error_code error;
-    fs::path base = fs::temp_directory_path(error);
-    return error ? fs::path("/tmp") : base;
-}()) {}
+PrivateTempFolder::PrivateTempFolder() : PrivateTempFolder(SystemTempFolder()) {}
 
 PrivateTempFolder::PrivateTempFolder(const fs::path& parent) {
     // What a killed run kept there, the viewer's temporary files among it, goes now.

@@ -230,6 +230,7 @@ TEST_F(DownloadTest, AnAnswerThatIsNoModelKeepsTheUserFile) {
     m_Server.Start();
     ModelDownload& download = Download();
     std::vector<std::string> paths;
+    paths.reserve(cases.size() + 1);
     for (const Case& c : cases) paths.push_back(c.path);
     paths.emplace_back("/nothing.vyr");
 
@@ -254,10 +255,11 @@ TEST_F(DownloadTest, AnAnswerThatIsNoModelKeepsTheUserFile) {
 // that announces more than the bound is refused before its body.
 TEST_F(DownloadTest, AnEndlessStreamStopsAtTheBound) {
     m_Server.Routes().Get("/endless.vyr", [](const httplib::Request&, httplib::Response& res) {
-        res.set_chunked_content_provider(kBinary.data(), [](size_t offset, httplib::DataSink& sink) {
-            const std::string block = offset == 0 ? Model(std::string(4000, 'x')) : Body(65536);
-            return sink.write(block.data(), block.size());
-        });
+        res.set_chunked_content_provider(
+            kBinary.data(), [](size_t offset, httplib::DataSink& sink) {
+                const std::string block = offset == 0 ? Model(std::string(4000, 'x')) : Body(65536);
+                return sink.write(block.data(), block.size());
+            });
     });
     const std::string big = Model(Body(300000));
     m_Server.Routes().Get("/big.vyr", [&](const httplib::Request&, httplib::Response& res) {
@@ -295,9 +297,10 @@ TEST_F(DownloadTest, AnEndlessStreamStopsAtTheBound) {
 
 // An address without a scheme is fetched over http.
 TEST_F(DownloadTest, AnAddressWithoutASchemeIsFetchedOverHttp) {
-    m_Server.Routes().Get("/models/chair.vexm", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(Model("chair"), kBinary.data());
-    });
+    m_Server.Routes().Get("/models/chair.vexm",
+                          [](const httplib::Request&, httplib::Response& res) {
+                              res.set_content(Model("chair"), kBinary.data());
+                          });
     m_Server.Start();
     const std::string http = m_Server.Url("/models/chair.vexm");
     const std::string bare = http.substr(std::string_view("http://").size());
