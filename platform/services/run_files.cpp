@@ -26,16 +26,22 @@ void CloseDescriptor(int fd) {
     if (fd >= 0) ::close(fd);
 }
 
-// Locks the descriptor exclusively, waiting a little for a sweep that holds it; false, with
-// errno EWOULDBLOCK, when another run keeps it.
-bool LockSoon(int fd) {
+enum class Lock {
+    Held,
+    HeldElsewhere,  // another run keeps it
+    // The file system keeps no locks. The thing is used unlocked; a sweep cannot lock it either
+    // and so never removes it.
+    Unsupported,
+};
+
+// Locks the descriptor exclusively, waiting a little for a sweep that holds it.
+Lock LockSoon(int fd) {
     for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno != EWOULDBLOCK) return false;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Held;
+        if (errno != EWOULDBLOCK) return Lock::Unsupported;
         std::this_thread::sleep_for(kLockRetryDelay);
     }
-    errno = EWOULDBLOCK;
-    return false;
+    return Lock::HeldElsewhere;
 }
 
 // Whether the path still names what the descriptor has open: a sweep may have removed it
@@ -86,8 +92,8 @@ std::FILE* OpenLockedForWriting(const fs::path& path, HeldLock& lock, LockedOpen
         // Not emptied yet: another run may be writing it.
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) return nullptr;
-        if (!LockSoon(fd)) {
-            if (errno == EWOULDBLOCK) result = LockedOpen::HeldByAnotherRun;
+        if (LockSoon(fd) == Lock::HeldElsewhere) {
+            result = LockedOpen::HeldByAnotherRun;
             ::close(fd);
             return nullptr;
         }
@@ -141,7 +147,7 @@ RunFolder::RunFolder(const fs::path& parent, std::string_view prefix) {
         if (::mkdtemp(pattern.data()) == nullptr) return;
         const fs::path made = pattern;
         const int fd = ::open(made.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd >= 0 && LockSoon(fd) && StillNamed(fd, made)) {
+        if (fd >= 0 && LockSoon(fd) != Lock::HeldElsewhere && StillNamed(fd, made)) {
             m_Path = made;
             m_Lock = HeldLock(fd);
             return;

@@ -15,7 +15,8 @@ namespace platform {
 // for as long as the thing is in use. The system drops the lock when the descriptor closes,
 // however the process ends, so an unlocked file or folder has no live owner; a process id in a
 // name could not tell that once the id is used again. A sweep takes the lock itself before it
-// removes anything, so a live owner and a sweep never both hold it.
+// removes anything, so a live owner and a sweep never both hold it. On a file system that keeps
+// no locks, things are used unlocked, and no sweep removes them.
 
 // An exclusive lock held through a descriptor of its own; released when the object goes.
 class HeldLock {
@@ -28,6 +29,7 @@ public:
     HeldLock(const HeldLock&) = delete;
     HeldLock& operator=(const HeldLock&) = delete;
 
+    // Whether a descriptor is kept: it holds the lock wherever the file system keeps locks.
     bool Holds() const { return m_Fd >= 0; }
 
 private:
