@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 
 constexpr int kMouseFinger = 0;
-// Touch ids start again here; one still down keeps its id and is passed over.
+// Touch ids run from 1 up to this and then start again, passing over any still down.
 constexpr int kLastFingerId = 1'000'000;
 // Each notch of the wheel zooms by this factor, as a pinch that spreads the fingers by it would.
 constexpr float kZoomPerNotch = 1.1F;
@@ -53,9 +53,7 @@ void InputTranslator::Move(Director& director, TouchPoint point) {
     TouchPoint* down = FindDown(point.id);
     if (down == nullptr) return;
     *down = point;
-    // A copy: a listener may cancel every finger in the middle of the event.
-    const std::vector<TouchPoint> all = m_Down;
-    director.touchesMoved(all);
+    director.touchesMoved(m_Down);
 }
 
 void InputTranslator::Lift(Director& director, int id) {
