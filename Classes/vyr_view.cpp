@@ -132,6 +132,7 @@ bool VyrView::Init(platform::Vec2 centre, platform::Size size) {
                         [this](const platform::Touches& t) { OnTouchesMoved(t); },
                         [this](const platform::Touches& t) { OnTouchesEnded(t); },
                         [this](const platform::Touches& t) { OnTouchesCancelled(t); }});
+    addZoomListener({[this](float ratio) { OnZoomed(ratio); }});
     m_nTapThreshold = static_cast<int>(size.width / 1024.0f * 5.0f);
     VYR_CHECK_GL_ERROR();
 

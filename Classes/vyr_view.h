@@ -69,6 +69,9 @@ public:
     void OnTouchesMoved(const platform::Touches& touches);
     void OnTouchesEnded(const platform::Touches& touches);
     void OnTouchesCancelled(const platform::Touches& touches);
+    // A zoom without fingers (the desktop's wheel): the pinch's zoom, limits and all, by the
+    // ratio of the new size to the old; no tap, pick or drag.
+    void OnZoomed(float ratio);
     // point: in the view's points, y upwards (Touch::getLocation).
     static bool PtInSprite(const platform::Sprite* sprite, platform::Vec2 point);
     // point: pixels. Picks the node under it and sets the picked and the trigger node.
@@ -114,6 +117,8 @@ private:
     // Camera, speeds and projection from the scene just loaded.
     void SetCameraFromScene(bool storedCamera);
     void CountTap();
+    // The zoom, held between the loaded size and twice it, applied to the root node.
+    void SetZoom(float zoom);
     static platform::Vec2 PixelsOf(const platform::Touch& touch);
 
     // Frame clock, seconds.

@@ -1,5 +1,5 @@
 // Touch navigation of the 3D view: the two sticks, the pinch zoom, the drag rotation, the tap
-// and the four quick taps; and the camera walk of the sticks.
+// and the four quick taps; the zoom of a mouse wheel; and the camera walk of the sticks.
 
 #include <cmath>
 #include <cstdio>
@@ -165,14 +165,7 @@ void VyrView::OnTouchesMoved(const platform::Touches& touches) {
         const float previous =
             Distance(a.getPreviousLocationInView(), b.getPreviousLocationInView());
         const float current = Distance(a.getLocationInView(), b.getLocationInView());
-        if (previous > 0.0f) {
-            m_fZoom = std::fmin(std::fmax(m_fZoom * current / previous, kMinZoom), kMaxZoom);
-            vyr::D3DXMATRIX scaling;
-            vyr::D3DXMatrixScaling(&scaling, m_fZoom, m_fZoom, m_fZoom);
-            vyr::D3DXMATRIX zoomed;
-            vyr::D3DXMatrixMultiply(&zoomed, &scaling, &m_MatAtLoad);
-            m_pVYR->SetMatrix(zoomed);
-        }
+        if (previous > 0.0f) SetZoom(m_fZoom * current / previous);
         return;
     }
     const bool sticksShown = (m_pLeftStick != nullptr && m_pLeftStick->isVisible()) ||
@@ -206,6 +199,20 @@ void VyrView::OnTouchesMoved(const platform::Touches& touches) {
             SetObjStatus();
         }
     }
+}
+
+void VyrView::OnZoomed(float ratio) {
+    if (!m_bEnabled || !m_pVYR || !(ratio > 0.0f)) return;
+    SetZoom(m_fZoom * ratio);
+}
+
+void VyrView::SetZoom(float zoom) {
+    m_fZoom = std::fmin(std::fmax(zoom, kMinZoom), kMaxZoom);
+    vyr::D3DXMATRIX scaling;
+    vyr::D3DXMatrixScaling(&scaling, m_fZoom, m_fZoom, m_fZoom);
+    vyr::D3DXMATRIX zoomed;
+    vyr::D3DXMatrixMultiply(&zoomed, &scaling, &m_MatAtLoad);
+    m_pVYR->SetMatrix(zoomed);
 }
 
 void VyrView::SetObjStatus() {

@@ -2,8 +2,9 @@
 
 #include <SDL2/SDL.h>
 
-#include <array>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "platform/ui/director.h"
 
@@ -11,12 +12,10 @@ namespace platform {
 namespace {
 
 constexpr int kMouseFinger = 0;
-// The wheel's two fingers, far from any real finger's id.
-constexpr int kPinchFirst = 1'000'000;
-constexpr int kPinchSecond = kPinchFirst + 1;
-// Each notch spreads or closes the fingers by this factor, from this half distance in pixels.
-constexpr float kPinchFactor = 1.1F;
-constexpr float kPinchHalfSpan = 100.0F;
+// Touch ids run from 1 up to this and then start again, passing over any still down.
+constexpr int kLastFingerId = 1'000'000;
+// Each notch of the wheel zooms by this factor, as a pinch that spreads the fingers by it would.
+constexpr float kZoomPerNotch = 1.1F;
 
 KeyCode Key(SDL_Keycode key) {
     switch (key) {
@@ -31,19 +30,38 @@ KeyCode Key(SDL_Keycode key) {
 int InputTranslator::FingerId(SDL_FingerID finger) {
     const auto found = m_Fingers.find(finger);
     if (found != m_Fingers.end()) return found->second;
-    if (m_NextFinger >= kPinchFirst) m_NextFinger = 1;
+    while (m_NextFinger > kLastFingerId || FindDown(m_NextFinger) != nullptr) {
+        m_NextFinger = m_NextFinger > kLastFingerId ? 1 : m_NextFinger + 1;
+    }
     return m_Fingers[finger] = m_NextFinger++;
 }
 
-void InputTranslator::Pinch(Director& director, float x, float y, float notches) {
-    const float half = kPinchHalfSpan * std::pow(kPinchFactor, notches);
-    const std::array<TouchPoint, 2> start = {
-        {{kPinchFirst, x - kPinchHalfSpan, y}, {kPinchSecond, x + kPinchHalfSpan, y}}};
-    const std::array<TouchPoint, 2> end = {
-        {{kPinchFirst, x - half, y}, {kPinchSecond, x + half, y}}};
-    director.touchesBegan(start);
-    director.touchesMoved(end);
-    director.touchesEnded(end);
+TouchPoint* InputTranslator::FindDown(int id) {
+    for (TouchPoint& point : m_Down) {
+        if (point.id == id) return &point;
+    }
+    return nullptr;
+}
+
+void InputTranslator::Land(Director& director, TouchPoint point) {
+    if (FindDown(point.id) != nullptr) return;
+    m_Down.push_back(point);
+    director.touchesBegan(std::span<const TouchPoint>(&point, 1));
+}
+
+void InputTranslator::Move(Director& director, TouchPoint point) {
+    TouchPoint* down = FindDown(point.id);
+    if (down == nullptr) return;
+    *down = point;
+    director.touchesMoved(m_Down);
+}
+
+void InputTranslator::Lift(Director& director, int id) {
+    const TouchPoint* down = FindDown(id);
+    if (down == nullptr) return;
+    const TouchPoint point = *down;
+    std::erase_if(m_Down, [id](const TouchPoint& each) { return each.id == id; });
+    director.touchesEnded(std::span<const TouchPoint>(&point, 1));
 }
 
 bool InputTranslator::Handle(const SDL_Event& event, Director& director, int width, int height) {
@@ -56,47 +74,47 @@ bool InputTranslator::Handle(const SDL_Event& event, Director& director, int wid
             if ((motion ? event.motion.which : event.button.which) == SDL_TOUCH_MOUSEID)
                 return true;
             if (!motion && event.button.button != SDL_BUTTON_LEFT) return true;
-            m_MouseX = static_cast<float>(motion ? event.motion.x : event.button.x);
-            m_MouseY = static_cast<float>(motion ? event.motion.y : event.button.y);
-            const std::array<TouchPoint, 1> point = {{{kMouseFinger, m_MouseX, m_MouseY}}};
+            const TouchPoint point{kMouseFinger,
+                                   static_cast<float>(motion ? event.motion.x : event.button.x),
+                                   static_cast<float>(motion ? event.motion.y : event.button.y)};
             if (event.type == SDL_MOUSEBUTTONDOWN && !m_bMouseDown) {
                 m_bMouseDown = true;
-                director.touchesBegan(point);
+                Land(director, point);
             } else if (motion && m_bMouseDown) {
-                director.touchesMoved(point);
+                Move(director, point);
             } else if (event.type == SDL_MOUSEBUTTONUP && m_bMouseDown) {
                 m_bMouseDown = false;
-                director.touchesEnded(point);
+                // Where the button came up, as a finger lifts where it last was.
+                if (TouchPoint* down = FindDown(kMouseFinger)) *down = point;
+                Lift(director, kMouseFinger);
             }
             return true;
         }
         case SDL_MOUSEWHEEL: {
+            // A zoom, not a stand-in pinch: fingers that land and lift would also be taps.
             const float notches = event.wheel.preciseY *
                                   (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0F : 1.0F);
-            int x = 0;
-            int y = 0;
-            SDL_GetMouseState(&x, &y);
-            if (notches != 0.0F)
-                Pinch(director, static_cast<float>(x), static_cast<float>(y), notches);
+            if (notches != 0.0F) director.zoomed(std::pow(kZoomPerNotch, notches));
             return true;
         }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const int id = FingerId(event.tfinger.fingerId);
             const float x = event.tfinger.x * static_cast<float>(width);
             const float y = event.tfinger.y * static_cast<float>(height);
-            const std::array<TouchPoint, 1> point = {{{id, x, y}}};
             if (event.type == SDL_FINGERDOWN) {
-                m_FingerPlaces[id] = {x, y};
-                director.touchesBegan(point);
-            } else if (event.type == SDL_FINGERMOTION) {
-                if (m_FingerPlaces.count(id) == 0) return true;
-                m_FingerPlaces[id] = {x, y};
-                director.touchesMoved(point);
+                Land(director, {FingerId(event.tfinger.fingerId), x, y});
+                return true;
+            }
+            const auto found = m_Fingers.find(event.tfinger.fingerId);
+            if (found == m_Fingers.end()) return true;  // never landed
+            const int id = found->second;
+            if (event.type == SDL_FINGERMOTION) {
+                Move(director, {id, x, y});
             } else {
-                m_Fingers.erase(event.tfinger.fingerId);
-                if (m_FingerPlaces.erase(id) != 0) director.touchesEnded(point);
+                m_Fingers.erase(found);
+                if (TouchPoint* down = FindDown(id)) *down = {id, x, y};
+                Lift(director, id);
             }
             return true;
         }
@@ -116,13 +134,10 @@ bool InputTranslator::Handle(const SDL_Event& event, Director& director, int wid
 }
 
 void InputTranslator::CancelAll(Director& director) {
-    std::vector<TouchPoint> points;
-    if (m_bMouseDown) points.push_back({kMouseFinger, m_MouseX, m_MouseY});
-    for (const auto& [id, place] : m_FingerPlaces)
-        points.push_back({id, place.first, place.second});
+    const std::vector<TouchPoint> points = std::move(m_Down);
+    m_Down.clear();
     m_bMouseDown = false;
     m_Fingers.clear();
-    m_FingerPlaces.clear();
     if (!points.empty()) director.touchesCancelled(points);
 }
 

@@ -69,6 +69,9 @@ public:
     void touchesCancelled(std::span<const TouchPoint> points);
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
+    // A zoom without fingers (a mouse wheel): heard by the shown nodes' zoom listeners, and by
+    // none while a message is open. ratio: the new size over the old one.
+    void zoomed(float ratio);
     // Tells the application; the host pauses the loop itself.
     void enterBackground();
     void enterForeground();

@@ -153,6 +153,18 @@ void Director::keyReleased(KeyCode key) {
     afterEvent();
 }
 
+void Director::zoomed(float ratio) {
+    if (!m_Message->isShowing()) {
+        for (Node* node : listeningNodes(false)) {
+            for (size_t i = 0; i < node->zoomListeners().size() && node->isRunning(); ++i) {
+                const ZoomListener listener = node->zoomListeners()[i];
+                if (listener.zoomed) listener.zoomed(ratio);
+            }
+        }
+    }
+    afterEvent();
+}
+
 void Director::enterBackground() {
     if (Application* application = Application::current()) {
         application->applicationEnteredBackground();

@@ -65,6 +65,12 @@ struct TouchesListener {
     std::function<void(const Touches&)> cancelled;
 };
 
+// A zoom that no finger makes, such as a mouse wheel's. It is never a touch, so no tap, drag or
+// selection rule hears it. ratio: the new size over the old one, above 1 to enlarge.
+struct ZoomListener {
+    std::function<void(float ratio)> zoomed;
+};
+
 // The codes a host reports. Back is the phone's back key.
 enum class KeyCode {
     None = 0,

@@ -80,8 +80,10 @@ public:
         m_TouchesListeners.push_back(std::move(listener));
     }
     void addKeyListener(KeyListener listener) { m_KeyListeners.push_back(std::move(listener)); }
+    void addZoomListener(ZoomListener listener) { m_ZoomListeners.push_back(std::move(listener)); }
     const std::vector<TouchesListener>& touchesListeners() const { return m_TouchesListeners; }
     const std::vector<KeyListener>& keyListeners() const { return m_KeyListeners; }
+    const std::vector<ZoomListener>& zoomListeners() const { return m_ZoomListeners; }
 
     // Called by the director. Nodes that take single fingers (menus, scroll views) claim them;
     // a claimed finger's moves and end go to its claimer alone.
@@ -129,6 +131,7 @@ private:
     bool m_bActionsStopped = false;
     std::vector<TouchesListener> m_TouchesListeners;
     std::vector<KeyListener> m_KeyListeners;
+    std::vector<ZoomListener> m_ZoomListeners;
 };
 
 // Destroys the nodes removed since the last call. The director calls it after each event and

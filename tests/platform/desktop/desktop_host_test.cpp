@@ -4,6 +4,7 @@
 #include <png.h>
 #include <signal.h>
 
+#include <string>
 #include <thread>
 
 #include "child_process.h"
@@ -117,7 +118,7 @@ protected:
     std::chrono::steady_clock::time_point m_Launched;
 };
 
-TEST_F(DesktopHostUnderX, TheMouseIsAFingerAndTheWheelAPinch) {
+TEST_F(DesktopHostUnderX, TheMouseIsAFingerAndTheWheelAZoom) {
     auto demo = Launch();
     Xdo({"mousemove", "100", "200", "mousedown", "1"});
     EXPECT_EQ(demo->WaitForLine("touch began"), "touch began 0 100 200");
@@ -128,12 +129,17 @@ TEST_F(DesktopHostUnderX, TheMouseIsAFingerAndTheWheelAPinch) {
     EXPECT_TRUE(demo->WaitForLine("touches ended 1"));
     EXPECT_TRUE(Shows(400, 300, kRed));
 
-    // One notch of the wheel: two fingers land around the pointer and move apart.
-    Xdo({"mousemove", "400", "300", "click", "4"});
-    EXPECT_EQ(demo->WaitForLine("touch began"), "touch began 1000000 300 300");
-    EXPECT_EQ(demo->WaitForLine("touch began"), "touch began 1000001 500 300");
-    EXPECT_TRUE(demo->WaitForLine("touches moved 2"));
-    EXPECT_TRUE(demo->WaitForLine("touches ended 2"));
+    // One notch of the wheel up, one down: a zoom each way, and no finger lands.
+    Xdo({"mousemove", "400", "300", "click", "4", "click", "5"});
+    EXPECT_EQ(demo->WaitForLine("zoomed"), "zoomed 1.10");
+    EXPECT_EQ(demo->WaitForLine("zoomed"), "zoomed 0.91");
+    const std::string& said = demo->Output();
+    size_t landed = 0;
+    for (size_t at = said.find("touch began"); at != std::string::npos;
+         at = said.find("touch began", at + 1)) {
+        ++landed;
+    }
+    EXPECT_EQ(landed, 1U) << "only the mouse's finger landed";
 
     std::this_thread::sleep_for(1s);
     demo->Signal(SIGTERM);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/ui/director.h"
 #include "tests/support/gl_context.h"
 
@@ -28,6 +30,7 @@ protected:
         };
         node->addTouchesListener(
             {record("began"), record("moved"), record("ended"), record("cancelled")});
+        node->addZoomListener({[this](float ratio) { m_Zooms.push_back(ratio); }});
         node->addKeyListener(
             {[this](KeyCode key) {
                  m_Heard.push_back("pressed " + std::to_string(static_cast<int>(key)));
@@ -71,23 +74,51 @@ protected:
     platform::Director m_Director;
     platform::InputTranslator m_Input;
     std::vector<std::string> m_Heard;
+    std::vector<float> m_Zooms;
 };
 
+// Each move holds every finger down, in the order they landed, as a phone's does; a landing
+// and a lift hold their own finger only.
 TEST_F(InputTest, RealTouchesPassThroughInWindowPixels) {
     Send(Finger(SDL_FINGERDOWN, 77, 0.5F, 0.25F));
     Send(Finger(SDL_FINGERDOWN, 12, 0.1F, 0.1F));
     Send(Finger(SDL_FINGERMOTION, 77, 0.75F, 0.5F));
+    Send(Finger(SDL_FINGERMOTION, 12, 0.2F, 0.1F));
     Send(Finger(SDL_FINGERUP, 77, 0.75F, 0.5F));
     Send(Finger(SDL_FINGERMOTION, 99, 0.2F, 0.2F));  // never landed
+    Send(Finger(SDL_FINGERUP, 99, 0.2F, 0.2F));
     // The mouse events that a touch screen sends as well are not a second finger.
     Send(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 400, 150, SDL_TOUCH_MOUSEID));
+    Send(Finger(SDL_FINGERMOTION, 12, 0.25F, 0.1F));
     m_Input.CancelAll(m_Director);
     EXPECT_EQ(m_Heard,
-              (std::vector<std::string>{"began 1 400,150", "began 2 80,60", "moved 1 600,300",
-                                        "ended 1 600,300", "cancelled 2 80,60"}));
+              (std::vector<std::string>{"began 1 400,150", "began 2 80,60",                      //
+                                        "moved 1 600,300", "moved 2 80,60",                      //
+                                        "moved 1 600,300", "moved 2 160,60", "ended 1 600,300",  //
+                                        "moved 2 200,60", "cancelled 2 200,60"}));
 }
 
-TEST_F(InputTest, TheLeftButtonIsAFingerAndTheWheelAPinch) {
+// The mouse's finger is one of the fingers down, and moves with the touches.
+TEST_F(InputTest, TheMouseAndTheTouchesMoveTogether) {
+    Send(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 200));
+    Send(Finger(SDL_FINGERDOWN, 5, 0.5F, 0.5F));
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 110;
+    motion.motion.y = 200;
+    Send(motion);
+    Send(Finger(SDL_FINGERUP, 5, 0.5F, 0.5F));
+    Send(Finger(SDL_FINGERDOWN, 6, 0.25F, 0.5F));
+    Send(Finger(SDL_FINGERDOWN, 7, 0.75F, 0.5F));
+    Send(Finger(SDL_FINGERMOTION, 7, 0.75F, 0.25F));
+    EXPECT_EQ(m_Heard,
+              (std::vector<std::string>{"began 0 100,200", "began 1 400,300",  //
+                                        "moved 0 110,200", "moved 1 400,300", "ended 1 400,300",
+                                        "began 2 200,300", "began 3 600,300",  //
+                                        "moved 0 110,200", "moved 2 200,300", "moved 3 600,150"}));
+}
+
+TEST_F(InputTest, TheLeftButtonIsAFingerAndTheWheelAZoom) {
     Send(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10));
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
@@ -102,21 +133,26 @@ TEST_F(InputTest, TheLeftButtonIsAFingerAndTheWheelAPinch) {
     EXPECT_EQ(m_Heard,
               (std::vector<std::string>{"began 0 100,200", "moved 0 110,210", "ended 0 110,210"}));
 
+    // 1.1 a notch, up to enlarge; flipped wheels turn the other way; a trackpad's fractions.
     m_Heard.clear();
-    SDL_Event wheel{};
-    wheel.type = SDL_MOUSEWHEEL;
-    wheel.wheel.preciseY = 1.0F;
-    Send(wheel);
-    ASSERT_EQ(m_Heard.size(), 6U);
-    EXPECT_TRUE(m_Heard[0].starts_with("began 1000000 "));
-    EXPECT_TRUE(m_Heard[1].starts_with("began 1000001 "));
-    EXPECT_TRUE(m_Heard[5].starts_with("ended 1000001 "));
-    // The fingers move apart for a wheel turned up: 200 pixels become 220.
-    const auto x = [&](size_t i) {
-        return std::stoi(m_Heard[i].substr(m_Heard[i].rfind(' ') + 1));
+    const auto wheel = [&](float notches, Uint32 direction) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.preciseY = notches;
+        event.wheel.direction = direction;
+        Send(event);
     };
-    EXPECT_EQ(x(1) - x(0), 200);
-    EXPECT_EQ(x(3) - x(2), 220);
+    wheel(1.0F, SDL_MOUSEWHEEL_NORMAL);
+    wheel(-2.0F, SDL_MOUSEWHEEL_NORMAL);
+    wheel(1.0F, SDL_MOUSEWHEEL_FLIPPED);
+    wheel(0.1F, SDL_MOUSEWHEEL_NORMAL);
+    wheel(0.0F, SDL_MOUSEWHEEL_NORMAL);  // a sideways scroll
+    ASSERT_EQ(m_Zooms.size(), 4U);
+    EXPECT_FLOAT_EQ(m_Zooms[0], 1.1F);
+    EXPECT_FLOAT_EQ(m_Zooms[1], 1.0F / 1.21F);
+    EXPECT_FLOAT_EQ(m_Zooms[2], 1.0F / 1.1F);
+    EXPECT_FLOAT_EQ(m_Zooms[3], std::pow(1.1F, 0.1F));
+    EXPECT_TRUE(m_Heard.empty()) << "the wheel is no finger";
 }
 
 TEST_F(InputTest, BackspaceAndEscapeAreThePhonesKeys) {

@@ -165,6 +165,28 @@ TEST_F(UiTest, KeysReachRunningListenersShownOrNot) {
     EXPECT_EQ(released.size(), 2U);
 }
 
+// A zoom is no touch: only zoom listeners hear it, those of shown nodes, and none while a
+// message is open.
+TEST_F(UiTest, AZoomReachesTheShownZoomListenersAlone) {
+    std::vector<float> shown;
+    std::vector<float> hidden;
+    int touches = 0;
+    const auto count = [&](const platform::Touches&) { ++touches; };
+    scene().addTouchesListener({count, count, count, count});
+    scene().addZoomListener({[&](float ratio) { shown.push_back(ratio); }});
+    auto* layer = scene().addChild(platform::Layer::create());
+    layer->addZoomListener({[&](float ratio) { hidden.push_back(ratio); }});
+    layer->setVisible(false);
+    host.director().zoomed(1.5F);
+    host.director().showMessage("Load file failed!", "Orbelviewer");
+    host.director().zoomed(2.0F);
+    host.director().closeMessage();
+    host.director().zoomed(0.5F);
+    EXPECT_EQ(shown, (std::vector<float>{1.5F, 0.5F}));
+    EXPECT_TRUE(hidden.empty());
+    EXPECT_EQ(touches, 0);
+}
+
 // The front listener removes every node; the one behind it, removed too, hears nothing more.
 TEST_F(UiTest, AListenerMayRemoveEveryNodeInTheMiddleOfAnEvent) {
     int behind = 0;

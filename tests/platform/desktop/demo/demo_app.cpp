@@ -81,6 +81,7 @@ public:
                 Say("touches cancelled %zu", touches.size());
             },
         });
+        colour->addZoomListener({[](float ratio) { Say("zoomed %.2f", ratio); }});
         colour->addKeyListener({[](KeyCode key) { Say("key pressed %d", static_cast<int>(key)); },
                                 [](KeyCode key) {
                                     Say("key released %d", static_cast<int>(key));
