@@ -32,7 +32,7 @@ protected:
     test::ScratchFolder m_Folder;
     std::filesystem::path m_Broken = m_Folder.Write("broken.png", "not a picture");
     std::filesystem::path m_Picture = [this] {
-        const std::filesystem::path file = m_Folder / "code.png";
+        std::filesystem::path file = m_Folder / "code.png";
         const std::vector<unsigned char> grey(16 * 16, 200);
         png_image image{};
         image.version = PNG_IMAGE_VERSION;
