@@ -18,7 +18,7 @@ class CVYR;
 }
 
 // What the file list and the icon dialog share: the scan of a folder for model files, the
-// icons, and the grid of four columns by two rows a page.
+// icons, and the grid of eight entries a page.
 
 // The extensions each lists.
 inline constexpr std::string_view kFileListExtensions[] = {"vyr", "kwb", "vexm", "pcd"};
