@@ -267,8 +267,12 @@ TEST_F(FileList, EveryWindowShapeShowsLegibleIconsThatTapsSelect) {
     };
     platform::Size designIcon;
     platform::Size designName;
-    for (const auto& [width, height] :
-         {std::pair{1024, 768}, {1920, 1080}, {720, 1280}, {768, 1024}, {1080, 2400}}) {
+    for (const auto& [width, height] : {std::pair{1024, 768},
+                                        {1920, 1080},
+                                        {2560, 1080},
+                                        {720, 1280},
+                                        {768, 1024},
+                                        {1080, 2400}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         MakeHost(width, height);
         Launch();
