@@ -34,6 +34,7 @@ bool FileDlg::Init() {
     }
 
     const int pages = GridPages(m_FileList.size());
+    const GridLayout grid = LayOutGrid(v);
     auto container = std::make_unique<platform::Node>();
     container->setContentSize({static_cast<float>(pages) * v.width, v.height});
     auto menu = platform::Menu::create();
@@ -41,12 +42,12 @@ bool FileDlg::Init() {
         const std::string name = vyr::VYR_GetFileName(m_FileList[i]);
         vyr::VYR_LOG("%s", name.c_str());
         const ModelIcon icon = MakeModelIcon(*m_pVYR, m_FileList[i]);
-        const GridCell cell = GridPlace(i, v);
+        const GridCell cell = grid.Place(i);
         auto item = platform::ImageButton::createWithTextures(
             icon.texture, icon.texture, nullptr,
             [this](platform::Node* sender) { menuItemCallback(sender); });
         if (item) {
-            item->setScale(IconScale(item->getContentSize()) * GridScale(v));
+            item->setScale(IconScale(item->getContentSize()) * grid.scale);
             item->setPosition(cell.icon);
             m_Items.push_back(menu->addChild(std::move(item)));
         } else {
@@ -58,13 +59,13 @@ bool FileDlg::Init() {
                                                                platform::TextAlign::Center)) {
             label->setAnchorPoint({0.5f, 0.5f});
             label->setPosition(cell.label);
-            label->setScale(GridScale(v));
+            label->setScale(grid.scale);
             container->addChild(std::move(label));
         }
     }
     container->addChild(std::move(menu));
 
-    if (auto frame = MakeSelectionFrame(v)) {
+    if (auto frame = MakeSelectionFrame(grid)) {
         if (!m_ItemPos.empty()) frame->setPosition(m_ItemPos.front());
         m_pIconFrame = container->addChild(std::move(frame));
     }

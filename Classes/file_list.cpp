@@ -24,8 +24,10 @@ namespace {
 
 constexpr float kNameFontSize = 24.0f;
 constexpr float kLongNameFontSize = 18.0f;
-constexpr size_t kLongName = 15;  // characters
-constexpr float kBarGap = 10.0f;  // points between the items of the top bar
+constexpr size_t kLongName = 15;          // characters
+constexpr float kBarGap = 10.0f;          // points between the items of the top bar and the edges
+constexpr float kListButtonScale = 0.7f;  // Load and Delete, where the bar has room
+constexpr float kPageLabelX = 0.85f;      // the page label's centre, of the visible width
 
 void SetButton(platform::ImageButton* button, bool on) {
     if (button == nullptr) return;
@@ -54,43 +56,68 @@ void HelloWorld::OnBtnFile(platform::Node* /*sender*/) {
         button->setEnabled(false);
     }
     if (m_pPageLabel != nullptr) m_pPageLabel->setVisible(true);
-    LayOutListBar();
     UpdatePageButtons();
     ShowMainPage(false);
 }
 
-// Back, Load, Delete and the page label along the top. Where the usual places make them meet (a
-// narrow screen), Load, Delete and the label shrink alike and line up to the right of Back.
-void HelloWorld::LayOutListBar() {
+// Back, Load, Delete and the page label along the top, where the design puts them. Where those
+// places meet or leave the screen (a screen held upright), Back stays at the left and the page
+// label goes to the right, keeping its right edge as its text changes; Load and Delete stand
+// side by side between them, or, where they do not fit there, in a row of their own below,
+// shrunk only if they do not fit even so.
+float HelloWorld::LayOutListBar() {
     const platform::Director* director = platform::Director::current();
-    if (director == nullptr || m_pBackItem == nullptr || m_pLoadItem == nullptr ||
-        m_pDeleteItem == nullptr || m_pPageLabel == nullptr) {
-        return;
-    }
+    if (director == nullptr) return 0.0f;
     const platform::Size v = director->getVisibleSize();
     const platform::Vec2 o = director->getVisibleOrigin();
     const float top = o.y + v.height;
-    const std::array<platform::Node*, 4> bar{m_pBackItem, m_pLoadItem, m_pDeleteItem, m_pPageLabel};
-    bool meet = false;
+    if (m_pBackItem == nullptr || m_pLoadItem == nullptr || m_pDeleteItem == nullptr ||
+        m_pPageLabel == nullptr) {
+        return top;
+    }
+    const platform::Size load = m_pLoadItem->getContentSize();
+    const platform::Size del = m_pDeleteItem->getContentSize();
+    m_pLoadItem->setScale(kListButtonScale);
+    m_pLoadItem->setPosition({o.x + v.width / 2.0f - load.width / 3.0f, top - load.height / 2.0f});
+    m_pDeleteItem->setScale(kListButtonScale);
+    m_pDeleteItem->setPosition(
+        {o.x + v.width / 2.0f + del.width / 2.0f - kBarGap, top - del.height / 2.0f});
+    m_pPageLabel->setAnchorPoint({0.5f, 0.5f});
+    m_pPageLabel->setPosition(
+        {o.x + kPageLabelX * v.width, top - m_pPageLabel->getContentSize().height});
+
+    const std::array<const platform::Node*, 4> bar{m_pBackItem, m_pLoadItem, m_pDeleteItem,
+                                                   m_pPageLabel};
+    bool meet = m_pPageLabel->getBoundingBox().maxX() > o.x + v.width - kBarGap;
     for (size_t i = 1; i < bar.size(); ++i) {
         meet =
             meet || bar[i]->getBoundingBox().minX() < bar[i - 1]->getBoundingBox().maxX() + kBarGap;
     }
-    meet = meet || m_pPageLabel->getBoundingBox().maxX() > o.x + v.width;
-    if (!meet) return;
-    float widths = 0.0f;
-    for (size_t i = 1; i < bar.size(); ++i) widths += bar[i]->getBoundingBox().size.width;
-    float x = m_pBackItem->getBoundingBox().maxX() + kBarGap;
-    const float room = o.x + v.width - x - kBarGap * 3.0f;
-    const float shrink = std::min(1.0f, room / widths);
-    for (size_t i = 1; i < bar.size(); ++i) {
-        platform::Node* node = bar[i];
-        node->setScaleX(node->getScaleX() * shrink);
-        node->setScaleY(node->getScaleY() * shrink);
-        const platform::Rect box = node->getBoundingBox();
-        node->setPosition({x + box.size.width / 2.0f, top - box.size.height / 2.0f - kBarGap});
-        x += box.size.width + kBarGap;
+    if (meet) {
+        const platform::Rect back = m_pBackItem->getBoundingBox();
+        m_pPageLabel->setAnchorPoint({1.0f, 0.5f});
+        m_pPageLabel->setPosition(
+            {o.x + v.width - 2.0f * kBarGap, back.minY() + back.size.height / 2.0f});
+        const platform::Rect page = m_pPageLabel->getBoundingBox();
+        // Load and Delete between Back and the page label at their usual size, or else in a row
+        // of their own below, as large as the width allows.
+        const float scale =
+            std::min(kListButtonScale, (v.width - 3.0f * kBarGap) / (load.width + del.width));
+        const float pair = (load.width + del.width) * scale + kBarGap;
+        const float between = page.minX() - back.maxX() - 2.0f * kBarGap;
+        const bool oneRow = scale == kListButtonScale && pair <= between;
+        const float middle = oneRow ? (back.maxX() + page.minX()) / 2.0f : o.x + v.width / 2.0f;
+        const float y = oneRow ? back.minY() + back.size.height / 2.0f
+                               : std::min(back.minY(), page.minY()) - kBarGap -
+                                     std::max(load.height, del.height) * scale / 2.0f;
+        m_pLoadItem->setScale(scale);
+        m_pLoadItem->setPosition({middle - (kBarGap + load.width * scale) / 2.0f, y});
+        m_pDeleteItem->setScale(scale);
+        m_pDeleteItem->setPosition({middle + (kBarGap + del.width * scale) / 2.0f, y});
     }
+    float bottom = top;
+    for (const platform::Node* node : bar) bottom = std::min(bottom, node->getBoundingBox().minY());
+    return bottom;
 }
 
 void HelloWorld::OnBtnFileBack(platform::Node* /*sender*/) {
@@ -133,17 +160,20 @@ std::unique_ptr<MyScrollView> HelloWorld::CreateFileList() {
     m_IconUsable.clear();
     m_NameLabels.clear();
     const int pages = GridPages(m_FileList.size());
+    if (m_pPageLabel != nullptr) m_pPageLabel->setString("1/" + std::to_string(pages));
+    // The grid keeps below the bar, both laid out for this screen.
+    const GridLayout grid = LayOutGrid(v, LayOutListBar() - o.y);
     auto container = std::make_unique<platform::Node>();
     container->setContentSize({static_cast<float>(pages) * v.width, v.height});
     for (size_t i = 0; i < m_FileList.size(); ++i) {
         const std::string name = vyr::VYR_GetFileName(m_FileList[i]);
         vyr::VYR_LOG("%s", name.c_str());
         ModelIcon icon = MakeModelIcon(*m_pVYRView->GetContext(), m_FileList[i]);
-        const GridCell cell = GridPlace(i, v);
+        const GridCell cell = grid.Place(i);
         auto sprite = platform::Sprite::createWithTexture(icon.texture);
         if (!sprite) sprite = std::make_unique<platform::Sprite>(nullptr);
         sprite->setAnchorPoint({0.5f, 0.5f});
-        sprite->setScale(IconScale(sprite->getContentSize()) * GridScale(v));
+        sprite->setScale(IconScale(sprite->getContentSize()) * grid.scale);
         sprite->setPosition(cell.icon);
         m_IconSprites.push_back(container->addChild(std::move(sprite)));
         m_IconUsable.push_back(icon.usable);
@@ -152,11 +182,11 @@ std::unique_ptr<MyScrollView> HelloWorld::CreateFileList() {
             platform::TextAlign::Center, platform::TextVerticalAlign::Top);
         label->setAnchorPoint({0.5f, 0.5f});
         label->setPosition(cell.label);
-        label->setScale(GridScale(v));
+        label->setScale(grid.scale);
         m_NameLabels.push_back(container->addChild(std::move(label)));
     }
     m_pIconFrame = nullptr;
-    if (auto frame = MakeSelectionFrame(v)) m_pIconFrame = container->addChild(std::move(frame));
+    if (auto frame = MakeSelectionFrame(grid)) m_pIconFrame = container->addChild(std::move(frame));
 
     auto list = MyScrollView::create(
         v, std::move(container), [this](platform::Node* sender) { OnScrollViewCallback(sender); });
@@ -170,7 +200,6 @@ std::unique_ptr<MyScrollView> HelloWorld::CreateFileList() {
     list->setEnablePaging(true);
     list->setPageSize(v);
     list->m_nPageCount = pages;
-    if (m_pPageLabel != nullptr) m_pPageLabel->setString("1/" + std::to_string(pages));
     return list;
 }
 

@@ -39,10 +39,8 @@ constexpr int kSplashZOrder = 100;
 constexpr int kUrlMenuZOrder = 10;
 constexpr float kLabelFontSize = 36.0f;
 constexpr float kPageFontSize = 48.0f;
-constexpr float kPageLabelX = 0.85f;  // of the visible width
 constexpr float kMessageScale = 2.0f;
 constexpr float kEdgeGap = 10.0f;  // points between a button and the screen's edge or the next
-constexpr float kListButtonScale = 0.7f;  // Load and Delete
 constexpr float kFileButtonScale = 0.8f;
 constexpr float kBackButtonScale = 0.75f;
 constexpr float kMinRowScale = 0.1f;  // the top row shrinks no further on a narrow screen
@@ -138,6 +136,7 @@ bool HelloWorld::init() {
     vyr::VYR_LOG("langExt = %s\n", lang.c_str());
     CreateMainButtons(lang);
     CreateLabels();
+    LayOutListBar();  // Load, Delete and the page label, with Back
     CreatePageButtons();
     CreateMessageLine();
 
@@ -181,19 +180,10 @@ void HelloWorld::CreateMainButtons(const std::string& lang) {
 
     m_pLoadItem = AddButton("Btn_Load_U" + lang, "Btn_Load_D" + lang, "Btn_Load_D" + lang,
                             &HelloWorld::OnBtnLoad);
-    if (m_pLoadItem != nullptr) {
-        const platform::Size s = scaled(m_pLoadItem, kListButtonScale);
-        m_pLoadItem->setPosition({o.x + v.width / 2.0f - s.width / 3.0f, top - s.height / 2.0f});
-        m_pLoadItem->setEnabled(false);
-    }
+    if (m_pLoadItem != nullptr) m_pLoadItem->setEnabled(false);
     m_pDeleteItem = AddButton("Btn_Delete_U" + lang, "Btn_Delete_D" + lang, "Btn_Delete_D" + lang,
                               &HelloWorld::OnBtnDelete);
-    if (m_pDeleteItem != nullptr) {
-        const platform::Size s = scaled(m_pDeleteItem, kListButtonScale);
-        m_pDeleteItem->setPosition(
-            {o.x + v.width / 2.0f + s.width / 2.0f - kEdgeGap, top - s.height / 2.0f});
-        m_pDeleteItem->setEnabled(false);
-    }
+    if (m_pDeleteItem != nullptr) m_pDeleteItem->setEnabled(false);
     m_pFileItem = AddButton("Btn_File_U.png", "Btn_File_D.png", "", &HelloWorld::OnBtnFile);
     if (m_pFileItem != nullptr) {
         const platform::Size s = scaled(m_pFileItem, kFileButtonScale);
@@ -220,11 +210,8 @@ void HelloWorld::CreateMainButtons(const std::string& lang) {
     }
 }
 
-// The file label under the top row and the page label of the file list.
+// The file label under the top row and the page label of the file list (placed with its bar).
 void HelloWorld::CreateLabels() {
-    const platform::Director* director = platform::Director::current();
-    const platform::Size v = director->getVisibleSize();
-    const platform::Vec2 o = director->getVisibleOrigin();
     auto fileLabel = platform::Label::createWithSystemFont(
         m_pVYRView != nullptr ? m_pVYRView->GetLoadFileName() : "", "Arial", kLabelFontSize, {},
         platform::TextAlign::Center, platform::TextVerticalAlign::Top);
@@ -234,9 +221,6 @@ void HelloWorld::CreateLabels() {
     auto pageLabel = platform::Label::createWithSystemFont("1/1", "Arial", kPageFontSize, {},
                                                            platform::TextAlign::Center,
                                                            platform::TextVerticalAlign::Top);
-    pageLabel->setAnchorPoint({0.5f, 0.5f});
-    pageLabel->setPosition(
-        {o.x + kPageLabelX * v.width, o.y + v.height - pageLabel->getContentSize().height});
     pageLabel->setVisible(false);
     m_pPageLabel = addChild(std::move(pageLabel), 1);
 }

@@ -130,7 +130,8 @@ private:
     void CreateMessageLine();
     void ShowSplash();
     void LayOutTopRow(float scale);
-    void LayOutListBar();
+    // Places the file list's top bar for the screen; gives its lower edge (y, layer points).
+    float LayOutListBar();
     // Info, File, Close, QR scan, the file label and the view, which is enabled with them: what
     // the file list and the help box take the place of.
     void ShowMainPage(bool show);

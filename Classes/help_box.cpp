@@ -21,7 +21,8 @@ constexpr float kTextHeight = 320.0f;
 constexpr float kTextFontSize = 24.0f;
 constexpr float kFitMargin = 10.0f;  // points between a shrunk box and the screen's edge
 
-// More models, and how to convert a model, are described in the project's README.
+// The README says how to add models (its "Add a model") and how the engine writes a scene file
+// ("The engine as a library"); nothing converts other formats.
 const char* HelpText(platform::Language language) {
     switch (language) {
         case platform::Language::ChineseTraditional:
@@ -32,10 +33,10 @@ const char* HelpText(platform::Language language) {
                    "左右移動。\n\n"
                    "3.單指快速輕點物件以觸發物件動作。（如果物件有設定動作）\n\n"
                    "4.按下『QR掃描』按鈕以從網頁或文件上掃描物件之QR二維碼來下載物件。"
-                   "（更多模型請見本程式的 README）\n\n"
+                   "（如何加入自己的模型，請見本程式的README）\n\n"
                    "5.點擊左上方資料夾來載入已下載之物件。\n\n"
-                   "**3D模型必須轉換成vexm的格式，Orbelviewer才能載入。轉換方法請見本程式的 "
-                   "README。\n";
+                   "**3D模型必須轉換成vexm的格式，Orbelviewer才能載入。本程式不附轉換工具；"
+                   "如何以它的引擎寫出這種檔案，請見README。\n";
         case platform::Language::ChineseSimplified:
             return "操作提示：\n\n"
                    "1.VEXM档:单指按住物件并拖曳以旋转物件。双指缩放物件。\n\n"
@@ -44,10 +45,10 @@ const char* HelpText(platform::Language language) {
                    "左右移动。\n\n"
                    "3.单指快速轻点物件以触发物件动作。（如果物件有设定动作）\n\n"
                    "4.按下『QR扫描』按钮以从网页或文件上扫描物件之QR二维码来下载物件。"
-                   "（更多模型请见本程序的 README）\n\n"
+                   "（如何加入自己的模型，请见本程序的README）\n\n"
                    "5.点击左上方资料夹来载入已下载之物件。\n\n"
-                   "**3D模型必须转换成vexm的格式，Orbelviewer才能载入。转换方法请见本程序的 "
-                   "README。\n";
+                   "**3D模型必须转换成vexm的格式，Orbelviewer才能载入。本程序不附转换工具；"
+                   "如何用它的引擎写出这种文件，请见README。\n";
         default:
             return "Tips:\n\n"
                    "1.VEXM file: Touch and drag to rotate object. Two fingers to zoom in/out "
@@ -58,11 +59,11 @@ const char* HelpText(platform::Language language) {
                    "left/right.\n\n"
                    "3.Quick tap on object to trigger animation(if it exist).\n\n"
                    "4.Press 'QR Scan' button to scan QR code from web or article to load 3d model. "
-                   "(More models are listed in the README.)\n\n"
+                   "(The README tells how to add models of your own.)\n\n"
                    "5.Press file icon to load the models which have been downloaded.\n\n"
-                   "**3d model have to be converted to vexm file format for Orbelviewer. The "
-                   "README "
-                   "tells how to convert one.\n";
+                   "**3d model have to be converted to vexm file format for Orbelviewer. No "
+                   "converter comes with it; the README shows how to write such a file with its "
+                   "engine.\n";
     }
 }
 

@@ -24,9 +24,15 @@ constexpr uintmax_t kIconDataOffset = 560 + sizeof(vyr::VYR_ICON_IMAGE_DESC);
 constexpr float kGap = 20.0f;
 constexpr float kColumnStep = kCellWidth + kGap;
 constexpr float kRowStep = 210.0f;
-constexpr float kGridWidth = 860.0f;  // four cells and three gaps
-constexpr float kFirstRowBelowTop = 200.0f;
+constexpr float kFirstRowBelowTop = 200.0f;  // the icons' centres, at the design's size
 constexpr float kLabelBelowIcon = 100.0f;
+// Below a row's icon centre, the lower edge of its name: the label's centre and half a line.
+constexpr float kNameBottomBelowIcon = kLabelBelowIcon + 20.0f;
+// At each side, the page arrows (64 points wide, 10 from the edge) and a gap: at the design's
+// width the four columns fill exactly what is left.
+constexpr float kSideRoom = 82.0f;
+constexpr float kBottomRoom = 10.0f;
+constexpr float kBelowBar = 20.0f;   // between the top bar and the first row
 constexpr double kFrameScale = 1.1;  // of a cell
 
 struct FreeDeleter {
@@ -115,23 +121,51 @@ ModelIcon MakeModelIcon(vyr::CVYR& context, const std::string& path) {
     return {std::move(texture), true};
 }
 
-float GridScale(platform::Size view) {
-    return std::min(1.0f, view.width / (kGridWidth + kGap * 2.0f));
+namespace {
+
+// The largest scale, up to 1, at which a grid of `columns` fits between the arrows and from
+// `top` down to the bottom edge.
+float FitScale(platform::Size view, float top, size_t columns) {
+    const size_t rows = kEntriesPerPage / columns;
+    const float width = static_cast<float>(columns) * kColumnStep - kGap;
+    const float height =
+        kCellHeight / 2.0f + static_cast<float>(rows - 1) * kRowStep + kNameBottomBelowIcon;
+    return std::max(0.0f, std::min({1.0f, (view.width - 2.0f * kSideRoom) / width,
+                                    (top - kBottomRoom) / height}));
 }
 
-GridCell GridPlace(size_t index, platform::Size view) {
+}  // namespace
+
+GridLayout LayOutGrid(platform::Size view, float barBottom) {
+    GridLayout grid;
+    grid.view = view;
+    grid.top =
+        std::min(view.height - (kFirstRowBelowTop - kCellHeight / 2.0f), barBottom - kBelowBar);
+    grid.scale = FitScale(view, grid.top, 4);
+    // A screen held upright shows larger cells two by four.
+    if (const float upright = FitScale(view, grid.top, 2); upright > grid.scale) {
+        grid.columns = 2;
+        grid.scale = upright;
+    }
+    const float width = (static_cast<float>(grid.columns) * kColumnStep - kGap) * grid.scale;
+    grid.left = (view.width - width) / 2.0f;
+    return grid;
+}
+
+GridLayout LayOutGrid(platform::Size view) {
+    return LayOutGrid(view, view.height);
+}
+
+GridCell GridLayout::Place(size_t index) const {
     const size_t page = index / kEntriesPerPage;
     const size_t slot = index % kEntriesPerPage;
-    const size_t column = slot % 4;
-    const size_t row = slot / 4;
-    const float g = GridScale(view);
-    const float cellX = (view.width - kGridWidth * g) / 2.0f +
-                        static_cast<float>(page) * view.width +
-                        static_cast<float>(column) * kColumnStep * g;
-    // The first row keeps its distance from the top bar, which does not shrink with the grid.
-    const float rowY = view.height - kFirstRowBelowTop - static_cast<float>(row) * kRowStep * g;
-    const float centreX = cellX + kCellWidth * g / 2.0f;
-    return {{centreX, rowY}, {centreX, rowY - kLabelBelowIcon * g}};
+    const size_t column = slot % columns;
+    const size_t row = slot / columns;
+    const float cellX = left + static_cast<float>(page) * view.width +
+                        static_cast<float>(column) * kColumnStep * scale;
+    const float rowY = top - (kCellHeight / 2.0f + static_cast<float>(row) * kRowStep) * scale;
+    const float centreX = cellX + kCellWidth * scale / 2.0f;
+    return {{centreX, rowY}, {centreX, rowY - kLabelBelowIcon * scale}};
 }
 
 int GridPages(size_t entries) {
@@ -143,13 +177,13 @@ float IconScale(platform::Size picture) {
     return std::min(kCellWidth / picture.width, kCellHeight / picture.height);
 }
 
-std::unique_ptr<platform::Sprite> MakeSelectionFrame(platform::Size view) {
+std::unique_ptr<platform::Sprite> MakeSelectionFrame(const GridLayout& grid) {
     auto frame = platform::Sprite::create("icon_frame.png");
     if (!frame) return nullptr;
     const platform::Size s = frame->getContentSize();
     if (s.width > 0.0f && s.height > 0.0f) {
         // 220 / w and 171.6 / h for a grid at full size, worked out in double precision.
-        const double g = GridScale(view);
+        const double g = grid.scale;
         frame->setScaleX(static_cast<float>(kFrameScale * kCellWidth * g / s.width));
         frame->setScaleY(static_cast<float>(kFrameScale * kCellHeight * g / s.height));
     }

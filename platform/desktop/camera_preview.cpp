@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/services/assets.h"
+#include "platform/services/language.h"
 #include "platform/services/log.h"
 #include "platform/services/text.h"
 #include "platform/ui/picture.h"
@@ -16,6 +17,39 @@ constexpr auto kFrameInterval = std::chrono::milliseconds(100);
 
 std::string NameOf(const std::string& path) {
     return std::filesystem::path(path).filename().string();
+}
+
+// The preview's lines, in the interface's language as the viewer's buttons and help are: the
+// words before and after the picture's file name.
+enum Line { kNoCamera, kCannotRead, kLooking, kLines };
+struct Words {
+    const char* before;
+    const char* after;
+};
+constexpr Words kEnglish[kLines] = {
+    {"No camera here: start with --camera PICTURE, or drop a PNG or JPEG on this window. "
+     "Escape goes back.",
+     ""},
+    {"Cannot read ", " as a PNG or JPEG picture. Escape goes back."},
+    {"Looking for a QR code in ", ". Escape goes back."}};
+constexpr Words kTraditional[kLines] = {
+    {"這裡沒有相機：請以 --camera 圖片檔 啟動，或將 PNG 或 JPEG 圖片拖放到這個視窗。"
+     "按 Escape 返回。",
+     ""},
+    {"無法將 ", " 讀成 PNG 或 JPEG 圖片。按 Escape 返回。"},
+    {"正在 ", " 中尋找QR二維碼。按 Escape 返回。"}};
+constexpr Words kSimplified[kLines] = {
+    {"这里没有相机：请用 --camera 图片文件 启动，或将 PNG 或 JPEG 图片拖放到这个窗口。"
+     "按 Escape 返回。",
+     ""},
+    {"无法将 ", " 读取为 PNG 或 JPEG 图片。按 Escape 返回。"},
+    {"正在 ", " 中寻找QR二维码。按 Escape 返回。"}};
+
+std::string Say(Line line, const std::string& name = {}) {
+    const Words* words = kEnglish;
+    if (CurrentLanguage() == Language::ChineseTraditional) words = kTraditional;
+    if (CurrentLanguage() == Language::ChineseSimplified) words = kSimplified;
+    return words[line].before + name + words[line].after;
 }
 
 }  // namespace
@@ -32,9 +66,7 @@ void CameraPreview::Open(const std::string& path) {
     if (path.empty()) {
         m_PendingRgba.clear();
         m_bPictureChanged = true;
-        SetStatus(
-            "No camera here: start with --camera PICTURE, or drop a PNG or JPEG on this window. "
-            "Escape goes back.");
+        SetStatus(Say(kNoCamera));
         return;
     }
     ShowPicture(path);
@@ -48,7 +80,7 @@ void CameraPreview::ShowPicture(const std::string& path) {
     if (!picture) {
         m_PendingRgba.clear();
         m_bPictureChanged = true;
-        SetStatus("Cannot read " + NameOf(path) + " as a PNG or JPEG picture. Escape goes back.");
+        SetStatus(Say(kCannotRead, NameOf(path)));
         return;
     }
     auto frame = std::make_shared<Frame>();
@@ -64,7 +96,7 @@ void CameraPreview::ShowPicture(const std::string& path) {
     m_PendingHeight = picture->height;
     m_PendingRgba = std::move(picture->rgba);
     m_bPictureChanged = true;
-    SetStatus("Looking for a QR code in " + NameOf(path) + ". Escape goes back.");
+    SetStatus(Say(kLooking, NameOf(path)));
     Feed(std::move(frame));
 }
 

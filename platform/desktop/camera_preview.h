@@ -35,6 +35,8 @@ public:
     bool IsOpen() const { return m_bOpen; }
     // A frame held a QR code: the host closes the preview.
     bool HasDecoded() const { return m_bDecoded; }
+    // The line shown under the picture, in the interface's language.
+    const std::string& Status() const { return m_Status; }
 
     void Paint(int width, int height);
 

@@ -253,33 +253,90 @@ TEST_F(FileList, DeleteRemovesTheFileAndRebuildsTheList) {
     EXPECT_EQ(Layer().SelectedFile(), -1);
 }
 
-TEST_F(FileList, IconsLieInTheVisibleAreaAtEveryWindowShape) {
-    for (const auto& [width, height] : {std::pair{1024, 768}, {1920, 1080}, {720, 1280}}) {
+// Wide or upright, the page's icons and names are at least as large on the screen as on one of
+// 1024 x 768, clear of the edges, the top bar and the page arrows, and a tap selects the icon
+// under the finger.
+TEST_F(FileList, EveryWindowShapeShowsLegibleIconsThatTapsSelect) {
+    const float kMargin = 10.0f;  // points
+    for (const char digit : std::string("123456789")) Write(std::string{'m', digit} + ".pcd", "x");
+    const auto pixels = [this](const platform::Node* node) {
+        const platform::Rect box = node->getParent()->nodeToWorld().apply(node->getBoundingBox());
+        const auto [x0, y0] = ToWindow({box.minX(), box.minY()});
+        const auto [x1, y1] = ToWindow({box.maxX(), box.maxY()});
+        return platform::Size{x1 - x0, y0 - y1};
+    };
+    platform::Size designIcon;
+    platform::Size designName;
+    for (const auto& [width, height] : {std::pair{1024, 768},
+                                        {1920, 1080},
+                                        {2560, 1080},
+                                        {720, 1280},
+                                        {768, 1024},
+                                        {1080, 2400}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-        Write("a.pcd", "x");
         MakeHost(width, height);
         Launch();
         Open();
-        const platform::Sprite* icon = Layer().IconSprites().at(0);
-        const platform::Rect box = icon->getParent()->nodeToWorld().apply(icon->getBoundingBox());
+        HelloWorld& layer = Layer();
         const platform::Vec2 o = m_Host->director().getVisibleOrigin();
         const platform::Size v = m_Host->director().getVisibleSize();
-        EXPECT_GE(box.minY(), o.y);
-        EXPECT_LE(box.maxY(), o.y + v.height);
-        // The first page's four columns lie inside the visible width, the last one too.
-        EXPECT_GE(box.minX(), o.x);
-        EXPECT_LE(o.x + GridPlace(3, v).icon.x + box.size.width / 2, o.x + v.width);
-        // The top bar: Back, Load, Delete and the page label apart, all on screen.
-        const HelloWorld& layer = Layer();
-        const platform::Node* bar[] = {layer.m_pBackItem, layer.m_pLoadItem, layer.m_pDeleteItem,
-                                       layer.PageLabel()};
-        for (size_t i = 1; i < 4; ++i) {
-            EXPECT_GE(bar[i]->getBoundingBox().minX(), bar[i - 1]->getBoundingBox().maxX()) << i;
+        const auto world = [](const platform::Node* node) {
+            return node->getParent()->nodeToWorld().apply(node->getBoundingBox());
+        };
+        const auto clear = [](const platform::Rect& a, const platform::Rect& b) {
+            return a.intersection(b).size.width == 0.0f || a.intersection(b).size.height == 0.0f;
+        };
+        const auto inside = [&](const platform::Rect& r) {
+            return r.minX() >= o.x + kMargin && r.maxX() <= o.x + v.width - kMargin &&
+                   r.minY() >= o.y + kMargin && r.maxY() <= o.y + v.height - kMargin;
+        };
+        // The top bar: Back, Load, Delete and the page label apart and off the edges.
+        const std::vector<const platform::Node*> bar = {layer.m_pBackItem, layer.m_pLoadItem,
+                                                        layer.m_pDeleteItem, layer.PageLabel()};
+        float barBottom = o.y + v.height;
+        for (size_t i = 0; i < bar.size(); ++i) {
+            EXPECT_TRUE(inside(world(bar[i]))) << i;
+            for (size_t j = 0; j < i; ++j) EXPECT_TRUE(clear(world(bar[i]), world(bar[j]))) << i;
+            barBottom = std::min(barBottom, world(bar[i]).minY());
         }
-        EXPECT_LE(bar[3]->getBoundingBox().maxX(), o.x + v.width);
-        EXPECT_LE(bar[3]->getBoundingBox().maxY(), o.y + v.height);
-        TapIcon(0);
-        EXPECT_EQ(Layer().SelectedFile(), 0);
+        const platform::Rect forward = world(layer.m_pForwardItem);
+        EXPECT_TRUE(inside(forward));
+
+        const auto& icons = layer.IconSprites();
+        const auto& names = layer.NameLabels();
+        ASSERT_EQ(icons.size(), 9U);
+        if (width == 1024) {
+            designIcon = pixels(icons[0]);
+            designName = pixels(names[0]);
+        }
+        for (size_t i = 0; i < 8; ++i) {
+            SCOPED_TRACE(i);
+            for (const platform::Node* node : {static_cast<const platform::Node*>(icons[i]),
+                                               static_cast<const platform::Node*>(names[i])}) {
+                const platform::Rect box = world(node);
+                EXPECT_TRUE(inside(box));
+                EXPECT_LE(box.maxY(), barBottom);
+                EXPECT_TRUE(clear(box, forward));
+            }
+            EXPECT_GE(pixels(icons[i]).width, designIcon.width);
+            EXPECT_GE(pixels(names[i]).height, designName.height);
+            TapIcon(i);
+            EXPECT_EQ(layer.SelectedFile(), static_cast<int>(i));
+        }
+        // Between two icons of a row nothing is hit, and the selection stays.
+        const platform::Rect first = world(icons[0]);
+        const platform::Rect second = world(icons[1]);
+        ASSERT_FLOAT_EQ(first.minY(), second.minY());
+        const auto [x, y] = ToWindow(
+            {(first.maxX() + second.minX()) / 2.0f, first.minY() + first.size.height / 2.0f});
+        m_Host->tap(x, y);
+        EXPECT_EQ(layer.SelectedFile(), 7);
+        // The next page's first icon, where the first page's was.
+        TapNode(layer.m_pForwardItem);
+        m_Host->advance(0.5);
+        EXPECT_FLOAT_EQ(world(icons[8]).minX(), first.minX());
+        TapIcon(8);
+        EXPECT_EQ(layer.SelectedFile(), 8);
         m_Host.reset();
     }
 }
