@@ -56,7 +56,7 @@ ParsedOptions ParseDesktopOptions(const std::vector<std::string>& arguments) {
 std::string DesktopUsage(const std::string& program) {
     return "Usage: " + program +
            " [options]\n"
-           "Shows 3D models; a left click is a finger and the wheel pinches. Backspace leaves\n"
+           "Shows 3D models; a left click is a finger and the wheel zooms. Backspace leaves\n"
            "the file list; Escape leaves the camera preview and closes a message.\n"
            "  --storage DIR      the models folder (default $XDG_DATA_HOME/orbelviewer/models)\n"
            "  --size WxH         the window's size in pixels (default 1024x768)\n"
