@@ -287,7 +287,7 @@ Bytes RunLengthCodes(int32_t width, int32_t height, uint16_t bits) {
             case 0:
                 for (int32_t x = 0; x < width; x += 5) {
                     s.U8(static_cast<uint8_t>(std::min(5, width - x)))
-                        .U8(Sample(static_cast<size_t>(y + x)));
+                        .U8(Sample(static_cast<size_t>(y) + static_cast<size_t>(x)));
                 }
                 break;
             case 1:

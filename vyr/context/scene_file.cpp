@@ -135,6 +135,7 @@ void DropUnreadPoolReferences(CVYR& context,
         return;
     }
     std::vector<CVYRNode*> pending;
+    pending.reserve(topLevel.size());
     for (const std::unique_ptr<CVYRNode>& node : topLevel) pending.push_back(node.get());
     while (!pending.empty()) {
         CVYRNode* node = pending.back();
