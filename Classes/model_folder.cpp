@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <new>
 #include <span>
 #include <system_error>
 
@@ -88,14 +90,23 @@ ModelIcon MakeModelIcon(vyr::CVYR& context, const std::string& path) {
     context.GetIconImgDesc(path, desc);
     std::error_code code;
     const uintmax_t fileSize = fs::file_size(path, code);
-    // The descriptor is the file's word: its size must fit in what follows it.
+    // The descriptor is the file's word: its size must fit in what follows it, and in the int32
+    // size that the decoders take.
     if (desc.DataSize == 0 || desc.Width == 0 || desc.Height == 0 || code ||
-        fileSize < kIconDataOffset || desc.DataSize > fileSize - kIconDataOffset) {
+        fileSize < kIconDataOffset || desc.DataSize > fileSize - kIconDataOffset ||
+        desc.DataSize > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) {
         vyr::VYR_LOG("Incorrect image icon data size. (size = %u w = %u h = %u)", desc.DataSize,
                      desc.Width, desc.Height);
         return Unusable();
     }
-    std::vector<uint8_t> data(desc.DataSize);
+    // A large file's icon can still be more than the device has.
+    std::vector<uint8_t> data;
+    try {
+        data.resize(desc.DataSize);
+    } catch (const std::bad_alloc&) {
+        vyr::VYR_LOG("Not enough memory for the image icon. (size = %u)", desc.DataSize);
+        return Unusable();
+    }
     if (!context.GetIconImgData(path, data)) return Unusable();
 
     uint8_t* decoded = nullptr;

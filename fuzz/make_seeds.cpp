@@ -1,7 +1,7 @@
 // Writes the fuzz seeds: small valid inputs that reach every branch a format has (each PNG colour
-// type and depth, each JPEG coding, each BMP and TGA depth, each PCD field kind, each KWB record
-// type on both sides of its version gates, every kind of record). The fuzzer grows its corpus
-// from these.
+// type and depth, each JPEG coding, each BMP and TGA depth, coding and row order, each PCD field
+// kind, each KWB record type on both sides of its version gates, every kind of record). The
+// fuzzer grows its corpus from these.
 //
 //     fuzz_seeds <folder>      writes <folder>/<target>/<name> for every target below
 
@@ -12,6 +12,7 @@
 
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -263,44 +264,160 @@ void WriteJpegSeeds() {
 
 // ---- BMP and TGA --------------------------------------------------------------------------------
 
-Bytes Bmp(int32_t width, int32_t height, uint16_t bits) {
-    const uint32_t paletteBytes = bits <= 8 ? 4u << bits : 0;
-    const auto stride = static_cast<uint32_t>((width * bits + 31) / 32 * 4);
-    const uint32_t offset = 14 + 40 + paletteBytes;
-    const uint32_t imageBytes = stride * static_cast<uint32_t>(height);
+struct BmpSeed {
+    int32_t width;
+    int32_t height;  // negative: rows top-down
+    uint16_t bits;
+    uint32_t compression = 0;  // 1 and 2 run-length, 3 bit fields, 6 with alpha
+    bool core = false;         // the 12-byte header of 16-bit sides and three-byte palette entries
+};
+
+// The run-length codes of 8 or 4 bits for a picture of the given size: rows of runs, rows of
+// literals and rows that a delta or an early end of line leaves short, then the end of bitmap.
+Bytes RunLengthCodes(int32_t width, int32_t height, uint16_t bits) {
+    Stream s;
+    const auto literal = [&](int32_t count, size_t seed) {
+        const int32_t bytes = bits == 8 ? count : (count + 1) / 2;
+        s.U8(0).U8(static_cast<uint8_t>(count));
+        for (int32_t i = 0; i < bytes; ++i) s.U8(Sample(seed + static_cast<size_t>(i)));
+        if (bytes % 2 != 0) s.U8(0);
+    };
+    for (int32_t y = 0; y < height; ++y) {
+        switch (y % 3) {
+            case 0:
+                for (int32_t x = 0; x < width; x += 5) {
+                    s.U8(static_cast<uint8_t>(std::min(5, width - x)))
+                        .U8(Sample(static_cast<size_t>(y) + static_cast<size_t>(x)));
+                }
+                break;
+            case 1:
+                if (width >= 3) literal(width, static_cast<size_t>(y));
+                break;
+            default:
+                s.U8(0).U8(2).U8(1).U8(0);  // one pixel right
+                if (width >= 4) literal(width - 2, static_cast<size_t>(y));
+                break;
+        }
+        s.U8(0).U8(0);  // end of line
+    }
+    s.U8(0).U8(1);
+    return s.Get();
+}
+
+Bytes Bmp(const BmpSeed& spec) {
+    const bool indexed = spec.bits <= 8;
+    const bool runLength = spec.compression == 1 || spec.compression == 2;
+    const uint32_t headerBytes = spec.core ? 12 : 40;
+    const uint32_t entryBytes = spec.core ? 3 : 4;
+    const uint32_t paletteBytes = indexed ? entryBytes << spec.bits : 0;
+    const uint32_t maskBytes = spec.compression == 3 ? 12 : (spec.compression == 6 ? 16 : 0);
+    const uint32_t rows = static_cast<uint32_t>(spec.height < 0 ? -spec.height : spec.height);
+    const auto stride = static_cast<uint32_t>((spec.width * spec.bits + 31) / 32 * 4);
+    const Bytes codes = runLength ? RunLengthCodes(spec.width, spec.height, spec.bits) : Bytes();
+    const uint32_t offset = 14 + headerBytes + maskBytes + paletteBytes;
+    const uint32_t imageBytes = runLength ? static_cast<uint32_t>(codes.size()) : stride * rows;
     Stream s;
     s.Raw("BM").U32(offset + imageBytes).U16(0).U16(0).U32(offset);
-    s.U32(40).I32(width).I32(height).U16(1).U16(bits).U32(0).U32(imageBytes);
-    s.I32(2835).I32(2835).U32(bits <= 8 ? 1u << bits : 0).U32(0);
+    if (spec.core) {
+        s.U32(12).U16(static_cast<uint16_t>(spec.width)).U16(static_cast<uint16_t>(spec.height));
+        s.U16(1).U16(spec.bits);
+    } else {
+        s.U32(40).I32(spec.width).I32(spec.height).U16(1).U16(spec.bits).U32(spec.compression);
+        s.U32(imageBytes).I32(2835).I32(2835).U32(indexed ? 1u << spec.bits : 0).U32(0);
+    }
+    if (spec.bits == 16 && maskBytes != 0) {
+        s.U32(0xF800).U32(0x07E0).U32(0x001F);  // 5-6-5
+    } else if (maskBytes != 0) {
+        s.U32(0x3FF00000).U32(0x000FFC00).U32(0x000003FF);  // 10-10-10
+    }
+    if (maskBytes == 16) s.U32(0xC0000000);
     for (uint32_t i = 0; i < paletteBytes; ++i) s.U8(Sample(i));
+    if (runLength) return s.Append(codes).Get();
     for (uint32_t i = 0; i < imageBytes; ++i) s.U8(Sample(i + 7));
     return s.Get();
 }
 
 void WriteBmpSeeds() {
-    Save("image_bmp", "rgb24-3x2.bmp", Bmp(3, 2, 24));
-    Save("image_bmp", "rgb24-1x1.bmp", Bmp(1, 1, 24));
-    Save("image_bmp", "palette8-5x2.bmp", Bmp(5, 2, 8));
-    // Depths that are refused: below 8 with a message, above 24 without one.
-    Save("image_bmp", "palette4-2x2.bmp", Bmp(2, 2, 4));
-    Save("image_bmp", "rgb32-2x1.bmp", Bmp(2, 1, 32));
+    Save("image_bmp", "rgb24-3x2.bmp", Bmp({3, 2, 24}));
+    Save("image_bmp", "rgb24-1x1.bmp", Bmp({1, 1, 24}));
+    Save("image_bmp", "rgb24-topdown-3x2.bmp", Bmp({3, -2, 24}));
+    Save("image_bmp", "palette8-5x2.bmp", Bmp({5, 2, 8}));
+    Save("image_bmp", "palette8-topdown-5x2.bmp", Bmp({5, -2, 8}));
+    Save("image_bmp", "palette4-3x2.bmp", Bmp({3, 2, 4}));
+    Save("image_bmp", "palette1-9x2.bmp", Bmp({9, 2, 1}));
+    Save("image_bmp", "rle8-7x4.bmp", Bmp({7, 4, 8, 1}));
+    Save("image_bmp", "rle4-7x4.bmp", Bmp({7, 4, 4, 2}));
+    Save("image_bmp", "rgb16-555-3x2.bmp", Bmp({3, 2, 16}));
+    Save("image_bmp", "rgb16-565-3x2.bmp", Bmp({3, 2, 16, 3}));
+    Save("image_bmp", "rgb32-2x1.bmp", Bmp({2, 1, 32}));
+    Save("image_bmp", "rgb32-fields-2x2.bmp", Bmp({2, 2, 32, 3}));
+    Save("image_bmp", "rgba32-fields-2x2.bmp", Bmp({2, 2, 32, 6}));
+    Save("image_bmp", "core-palette8-3x2.bmp", Bmp({3, 2, 8, 0, true}));
+    Save("image_bmp", "core-rgb24-3x2.bmp", Bmp({3, 2, 24, 0, true}));
+    // A depth that is refused.
+    Save("image_bmp", "palette2-2x2.bmp", Bmp({2, 2, 2}));
 }
 
-Bytes Tga(int16_t width, int16_t height, uint8_t bits) {
-    const uint8_t type = bits >= 24 ? 2 : 3;  // true colour, or grey
+struct TgaSeed {
+    int16_t width;
+    int16_t height;
+    uint8_t bits;
+    uint8_t type;              // 1 colour-mapped, 2 true colour, 3 grey; + 8 run-length
+    uint8_t mapEntryBits = 0;  // with a colour map of four entries
+    uint8_t descriptor = 0;    // 0x10 right to left, 0x20 top row first; alpha bits below
+};
+
+// Pixels in packets: runs of three and raw packets of two in turn, running on across rows.
+Bytes RunLengthPixels(size_t count, size_t pixelBytes) {
     Stream s;
-    s.U8(0).U8(0).U8(type).Fill(5, 0).I16(0).I16(0).I16(width).I16(height).U8(bits);
-    s.U8(bits == 32 ? 8 : (bits == 16 ? 8 : 0));
-    const size_t pixels = static_cast<size_t>(width) * height * (bits / 8);
-    for (size_t i = 0; i < pixels; ++i) s.U8(Sample(i));
+    size_t at = 0;
+    for (size_t k = 0; k < count; ++at) {
+        const size_t n = std::min<size_t>(at % 2 == 0 ? 3 : 2, count - k);
+        const bool run = at % 2 == 0;
+        s.U8(static_cast<uint8_t>((run ? 0x80 : 0) | (n - 1)));
+        for (size_t i = 0; i < (run ? 1 : n) * pixelBytes; ++i) s.U8(Sample(k * pixelBytes + i));
+        k += n;
+    }
+    return s.Get();
+}
+
+Bytes Tga(const TgaSeed& spec) {
+    constexpr uint16_t kMapEntries = 4;
+    const bool mapped = spec.mapEntryBits != 0;
+    const size_t pixelBytes = (spec.bits + 7u) / 8u;
+    const size_t count = static_cast<size_t>(spec.width) * static_cast<size_t>(spec.height);
+    Stream s;
+    s.U8(0).U8(mapped ? 1 : 0).U8(spec.type);
+    s.U16(0).U16(mapped ? kMapEntries : 0).U8(spec.mapEntryBits);
+    s.I16(0).I16(0).I16(spec.width).I16(spec.height).U8(spec.bits).U8(spec.descriptor);
+    const size_t mapBytes = mapped ? kMapEntries * ((spec.mapEntryBits + 7u) / 8u) : 0;
+    for (size_t i = 0; i < mapBytes; ++i) s.U8(Sample(i + 3));
+    if (spec.type >= 8) return s.Append(RunLengthPixels(count, pixelBytes)).Get();
+    for (size_t i = 0; i < count * pixelBytes; ++i) {
+        // Indices stay within the map, so that most pixels look an entry up.
+        s.U8(spec.type == 1 ? static_cast<uint8_t>(i % 5) : Sample(i));
+    }
     return s.Get();
 }
 
 void WriteTgaSeeds() {
-    Save("image_tga", "gray8-3x2.tga", Tga(3, 2, 8));
-    Save("image_tga", "gray-alpha16-2x2.tga", Tga(2, 2, 16));
-    Save("image_tga", "rgb24-3x2.tga", Tga(3, 2, 24));
-    Save("image_tga", "rgba32-2x3.tga", Tga(2, 3, 32));
+    Save("image_tga", "gray8-3x2.tga", Tga({3, 2, 8, 3}));
+    Save("image_tga", "gray-alpha16-2x2.tga", Tga({2, 2, 16, 3, 0, 8}));
+    Save("image_tga", "rgb24-3x2.tga", Tga({3, 2, 24, 2}));
+    Save("image_tga", "rgba32-2x3.tga", Tga({2, 3, 32, 2, 0, 8}));
+    Save("image_tga", "rgb24-topdown-3x2.tga", Tga({3, 2, 24, 2, 0, 0x20}));
+    Save("image_tga", "rgb24-right-to-left-3x2.tga", Tga({3, 2, 24, 2, 0, 0x10}));
+    Save("image_tga", "rgb15-3x2.tga", Tga({3, 2, 15, 2}));
+    Save("image_tga", "rgb16-3x2.tga", Tga({3, 2, 16, 2, 0, 1}));
+    Save("image_tga", "rgb24-skipped-map-2x2.tga", Tga({2, 2, 24, 2, 24}));
+    Save("image_tga", "mapped24-3x2.tga", Tga({3, 2, 8, 1, 24}));
+    Save("image_tga", "mapped32-3x2.tga", Tga({3, 2, 8, 1, 32}));
+    Save("image_tga", "mapped16-index16-3x2.tga", Tga({3, 2, 16, 1, 16}));
+    Save("image_tga", "rle-mapped24-5x3.tga", Tga({5, 3, 8, 9, 24}));
+    Save("image_tga", "rle-rgb24-5x3.tga", Tga({5, 3, 24, 10}));
+    Save("image_tga", "rle-rgba32-topdown-4x3.tga", Tga({4, 3, 32, 10, 0, 0x28}));
+    Save("image_tga", "rle-rgb16-5x3.tga", Tga({5, 3, 16, 10}));
+    Save("image_tga", "rle-gray8-5x3.tga", Tga({5, 3, 8, 11}));
 }
 
 // ---- PCD ----------------------------------------------------------------------------------------

@@ -18,6 +18,8 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/texture.h"
 #include "tests/Classes/viewer_fixture.h"
+#include "tests/support/captured_log.h"
+#include "tests/support/counted_allocations.h"
 #include "vyr/context/context.h"
 
 namespace test {
@@ -103,6 +105,26 @@ TEST_F(FileList, MakesIconsFromTheIconBlockAndRefusesWhatDoesNotDecode) {
         EXPECT_FALSE(icon.usable) << name;
         EXPECT_EQ(icon.texture, wrong) << name;
     }
+}
+
+TEST_F(FileList, AnIconTooLargeForTheDeviceIsRefused) {
+    Launch();
+    vyr::CVYR& context = *View().GetContext();
+    // A good icon followed by 2 MiB that its descriptor counts as well.
+    std::vector<unsigned char> data = SolidJpeg(40, 30, 200, 40, 40);
+    data.resize(data.size() + 2 * 1024 * 1024, 0);
+    Write("large.vexm", SceneFileWithIcon(1, static_cast<uint32_t>(data.size()), 40, 30, data));
+    const auto wrong = platform::Texture::fromFile("wrong_file.png");
+    const CapturedLog log;
+    {
+        const RefuseAllocationsFrom limit(1024 * 1024);
+        const ModelIcon icon = MakeModelIcon(context, Stored("large.vexm"));
+        EXPECT_FALSE(icon.usable);
+        EXPECT_EQ(icon.texture, wrong);
+    }
+    EXPECT_TRUE(log.Contains("Not enough memory for the image icon."));
+    // With the memory, the same file shows its icon.
+    EXPECT_TRUE(MakeModelIcon(context, Stored("large.vexm")).usable);
 }
 
 TEST_F(FileList, AnEmptyFolderGivesNoPagesAndNoForwardButton) {

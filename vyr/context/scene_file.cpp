@@ -119,9 +119,45 @@ bool ReadNodeTree(CVYR& context, io::Reader& reader, const LoadProgress& progres
     return true;
 }
 
+// An older file's pool section that stopped short keeps the units it read, each complete. What
+// the file's nodes hold of the units it did not read must name none, since a later unit could be
+// given such an ID: a merge drops the pairs of those units (references without a pair become
+// -1), a replacing load the references themselves.
+void DropUnreadPoolReferences(CVYR& context,
+                              const std::vector<std::unique_ptr<CVYRNode>>& topLevel) {
+    if (context.m_bMergeLoading) {
+        std::erase_if(context.m_GeomIDMapping, [&context](const ID_MAPPING& pair) {
+            return context.FindIdxFromGeomPool(pair.NewID) < 0;
+        });
+        std::erase_if(context.m_TexIDMapping, [&context](const ID_MAPPING& pair) {
+            return context.FindIdxFromTexPool(pair.NewID) < 0;
+        });
+        return;
+    }
+    std::vector<CVYRNode*> pending;
+    pending.reserve(topLevel.size());
+    for (const std::unique_ptr<CVYRNode>& node : topLevel) pending.push_back(node.get());
+    while (!pending.empty()) {
+        CVYRNode* node = pending.back();
+        pending.pop_back();
+        if (auto* shape = dynamic_cast<CVYRShape*>(node)) {
+            if (context.FindIdxFromGeomPool(shape->m_GeomID) < 0) {
+                shape->m_GeomID = -1;
+                shape->m_bGeomRegistered = false;
+            }
+            for (TEX_DESC* desc : {&shape->m_TexDesc, &shape->m_BumpDesc, &shape->m_EnvDesc}) {
+                if (context.FindIdxFromTexPool(desc->TexID) < 0) desc->TexID = -1;
+            }
+        }
+        for (const auto& child : node->Children()) pending.push_back(child.get());
+    }
+}
+
 // The pool section: files newer than the fixed form have tagged records up to an end record;
-// older ones exactly one geometry record and one texture record.
-bool ReadPoolSection(CVYR& context, io::Reader& reader, const LoadProgress& progress) {
+// older ones exactly one geometry record and one texture record, whose failures do not fail the
+// load: the scene shows without what they could not read.
+bool ReadPoolSection(CVYR& context, io::Reader& reader, const LoadProgress& progress,
+                     const std::vector<std::unique_ptr<CVYRNode>>& topLevel) {
     SceneSections& sections = context.Sections();
     const auto readRecord = [&](PoolTag tag, int32_t size) {
         const bool textures = tag == PoolTag::Textures;
@@ -143,17 +179,28 @@ bool ReadPoolSection(CVYR& context, io::Reader& reader, const LoadProgress& prog
             }
         });
     }
+    bool complete = true;
     for (const PoolTag tag : {PoolTag::Geometry, PoolTag::Textures}) {
-        // The heads of the fixed form are not checked: their order is.
+        // The heads of the fixed form are not checked: their order is. After a failure the
+        // reader refuses every further read, so nothing past it is taken for a section.
         int32_t head[2] = {};
-        if (!reader.Read(head)) return false;
+        if (!reader.Read(head)) {
+            complete = false;
+            break;
+        }
         switch (readRecord(tag, head[1])) {
             case RecordResult::Read: break;
             case RecordResult::Unknown:
-                if (head[1] < 0 || !reader.Skip(static_cast<size_t>(head[1]))) return false;
+                if (head[1] < 0 || !reader.Skip(static_cast<size_t>(head[1]))) complete = false;
                 break;
-            case RecordResult::Failed: return false;
+            case RecordResult::Failed: complete = false; break;
         }
+    }
+    if (!complete) {
+        VYR_LOG_ERR(
+            "VYR WarnMsg: CVYR->LoadSceneGraphFile() => The pool section is damaged; the scene "
+            "loads without what could not be read!");
+        DropUnreadPoolReferences(context, topLevel);
     }
     return true;
 }
@@ -299,7 +346,7 @@ bool MergeSceneGraphFile(CVYR& context, io::Reader& reader, const LoadProgress& 
         uint32_t maxID = 0;  // new nodes keep the IDs they took
         ok = ReadMergedRoot(context, reader, topCount, rootLights) &&
              ReadNodeTree(context, reader, progress, topCount, topLevel, maxID) &&
-             ReadPoolSection(context, reader, progress);
+             ReadPoolSection(context, reader, progress, topLevel);
         progress();
         if (ok) {
             // The tree reader refused children under a leaf, the target included, so that every
@@ -523,7 +570,7 @@ bool CVYR::LoadSceneGraphFile(io::Reader& reader, bool merge, CVYRNode* parent, 
         ok = LoadEntireData(reader);
         maxID = GetID();
         ok = ok && ReadNodeTree(*this, reader, progress, m_ChildCount, topLevel, maxID) &&
-             ReadPoolSection(*this, reader, progress);
+             ReadPoolSection(*this, reader, progress, topLevel);
         progress();
         if (ok) {
             for (std::unique_ptr<CVYRNode>& node : topLevel) {

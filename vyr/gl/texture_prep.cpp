@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "vyr/gl/objects.h"
@@ -28,12 +29,18 @@ int32_t ComponentsOf(int32_t format) {
 }
 
 // The image at the top left of a power-of-two canvas, the last column and row repeated into the
-// rest, so that filtering at the image's edges meets the edge and not stale memory.
-std::vector<uint8_t> PadToPowerOf2(const uint8_t* pixels, int32_t width, int32_t height,
-                                   int32_t components, int32_t width2, int32_t height2) {
+// rest, so that filtering at the image's edges meets the edge and not stale memory. False, with
+// padded empty, when the canvas cannot be allocated (up to 1 GiB at the largest device side).
+bool PadToPowerOf2(const uint8_t* pixels, int32_t width, int32_t height, int32_t components,
+                   int32_t width2, int32_t height2, std::vector<uint8_t>& padded) {
     const size_t rowBytes = static_cast<size_t>(width) * components;
     const size_t rowBytes2 = static_cast<size_t>(width2) * components;
-    std::vector<uint8_t> padded(rowBytes2 * static_cast<size_t>(height2));
+    try {
+        padded.resize(rowBytes2 * static_cast<size_t>(height2));
+    } catch (const std::bad_alloc&) {
+        padded = {};
+        return false;
+    }
     for (int32_t y = 0; y < height2; ++y) {
         const uint8_t* source = pixels + static_cast<size_t>(std::min(y, height - 1)) * rowBytes;
         uint8_t* row = padded.data() + static_cast<size_t>(y) * rowBytes2;
@@ -43,7 +50,7 @@ std::vector<uint8_t> PadToPowerOf2(const uint8_t* pixels, int32_t width, int32_t
             std::memcpy(row + x, last, static_cast<size_t>(components));
         }
     }
-    return padded;
+    return true;
 }
 
 void SetFilters(GLint minification, GLint wrap) {
@@ -149,21 +156,27 @@ GLuint VYR_ResizingTex(const uint8_t* pixels, int32_t width, int32_t height, int
         return 0;
     }
 
+    // Sides that are powers of two already (large images) need no copy. A canvas that cannot be
+    // allocated refuses the texture, as the device limit does.
+    const bool fits = width == width2 && height == height2;
+    std::vector<uint8_t> padded;
+    if (!fits && !PadToPowerOf2(pixels, width, height, components, width2, height2, padded)) {
+        VYR_LOG_ERR("VYR_ResizingTex: not enough memory to pad a %d x %d texture to %d x %d", width,
+                    height, width2, height2);
+        return 0;
+    }
+
     // Source: the padded image. Clamped, so that the quad's edges do not filter in the opposite
     // edge of the image.
     const gl::Texture source = gl::Texture::Create();
     {
-        // Sides that are powers of two already (large images) need no copy.
-        const bool fits = width == width2 && height == height2;
-        const std::vector<uint8_t> padded =
-            fits ? std::vector<uint8_t>()
-                 : PadToPowerOf2(pixels, width, height, components, width2, height2);
         const gl::ScopedTexture2D bound(GL_TEXTURE0, source.Get());
         const gl::ScopedPixelStore alignment(GL_UNPACK_ALIGNMENT, 1);
         SetFilters(GL_LINEAR, GL_CLAMP_TO_EDGE);
         glTexImage2D(GL_TEXTURE_2D, 0, format, width2, height2, 0, static_cast<GLenum>(format),
                      GL_UNSIGNED_BYTE, fits ? pixels : padded.data());
     }
+    padded = {};
 
     // Target: renderable, so luminance gains its colour channels.
     const int32_t targetWidth = ResizedTexSide(width);

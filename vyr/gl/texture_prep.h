@@ -67,8 +67,8 @@ void DrawTexPixelQuad(const TexPixelProgram& texPixel, GLuint texture, const Tex
 // of width x components bytes, top row first; format GL_LUMINANCE, GL_LUMINANCE_ALPHA, GL_RGB or
 // GL_RGBA. Luminance comes back as GL_RGB (3 components) and luminance with alpha as GL_RGBA
 // (4), since the result must be renderable. Returns the texture, or 0 (with a message) when the
-// image is too large for the device or the draw cannot be made. Every GL state the draw uses is
-// put back.
+// image is too large for the device, its padded copy cannot be allocated or the draw cannot be
+// made. Every GL state the draw uses is put back.
 GLuint VYR_ResizingTex(const uint8_t* pixels, int32_t width, int32_t height, int32_t& components,
                        int32_t& format, const TexPixelProgram& texPixel);
 

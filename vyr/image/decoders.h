@@ -25,13 +25,17 @@ int load_jpeg(const std::uint8_t* data, std::int32_t size, std::uint8_t** pixels
 int load_png(const std::uint8_t* data, std::int32_t size, std::uint8_t** pixels,
              std::int32_t* width, std::int32_t* height, std::int32_t* components);
 
-// Uncompressed 8-bit (palette) and 24-bit files with an info header of 40 bytes or more and rows
-// stored bottom-up; always 3 components, red, green, blue.
+// The 12-byte core header or an info header of 40 bytes or more; 1, 4 and 8 bits through the
+// palette (8 and 4 also run-length coded), 16 and 32 through bit fields or the fixed masks, 24 as
+// stored; rows bottom-up or top-down. Always 3 components, red, green, blue (alpha is dropped).
+// Pixels that run-length codes leave out take palette entry 0; indices past the palette are black.
 int load_bmp(const std::uint8_t* data, std::int32_t size, std::uint8_t** pixels,
              std::int32_t* width, std::int32_t* height, std::int32_t* components);
 
-// Uncompressed true-colour (24 or 32 bits) and grey (8 or 16 bits) files without a colour map,
-// rows taken bottom-up: 3 or 4 components red, green, blue (, alpha), or 1 or 2 as stored.
+// Colour-mapped, true-colour and grey files, plain or run-length coded, in the row and column
+// order of the image descriptor: 3 components red, green, blue for 15, 16 and 24-bit colours (the
+// attribute bit of 16 is not read), 4 with alpha for 32-bit colours, 1 or 2 for grey as stored.
+// A colour-mapped file gives the components of its map entries; an index outside it gives 0s.
 int load_tga(const std::uint8_t* data, std::int32_t size, std::uint8_t** pixels,
              std::int32_t* width, std::int32_t* height, std::int32_t* components);
 

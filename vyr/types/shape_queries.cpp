@@ -26,10 +26,13 @@ constexpr int kBoxEdges[24] = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6,
 
 int32_t& CVYRShape::GetGeometryPoolIdx() {
     const GeometryPool* pool = VYR_MeshPools().geometry;
-    const int32_t idAtIndex = pool != nullptr ? pool->GetID(m_GeomPoolIdx) : -1;
-    if (idAtIndex != m_GeomID) {
+    // An index past the pool names no unit, even for the ID -1 that GetID gives it.
+    const bool cached = pool != nullptr && pool->At(m_GeomPoolIdx) != nullptr &&
+                        pool->GetID(m_GeomPoolIdx) == m_GeomID;
+    if (!cached) {
         m_GeomPoolIdx = pool != nullptr ? pool->FindIdx(m_GeomID) : -1;
-        if (m_GeomPoolIdx < 0 && !IsLoading()) {
+        // A mesh without geometry (the ID -1) finds none without a word.
+        if (m_GeomPoolIdx < 0 && m_GeomID != -1 && !IsLoading()) {
             VYR_OutputErrMsg(
                 "VYR WanrMsg: CVYRShape->GetGeometryPoolIdx() => Can't find the geometry unit!\n");
         }

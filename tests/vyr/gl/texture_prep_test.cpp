@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/captured_log.h"
+#include "tests/support/counted_allocations.h"
 #include "tests/support/gl_context.h"
 #include "tests/vyr/gl/state_snapshot.h"
 #include "tests/vyr/gl/tex_pixel_program.h"
@@ -286,6 +288,26 @@ TEST_F(ResizingTex, RefusesWhatTheDeviceCannotHold) {
     components = 4;
     EXPECT_EQ(VYR_ResizingTex(wide.data(), 3, 3, components, format, m_TexPixel), 0u);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ResizingTex, RefusesAnImageWhosePaddedCopyCannotBeAllocated) {
+    // 300 x 200 RGB pads to 512 x 256 x 3 = 384 KiB; the device refuses anything from 256 KiB.
+    const Image image = Pattern(300, 200, 3);
+    int32_t components = 3;
+    int32_t format = GL_RGB;
+    test::CapturedLog log;
+    GLuint texture = 0;
+    {
+        const test::RefuseAllocationsFrom limit(256 * 1024);
+        texture = VYR_ResizingTex(image.pixels.data(), 300, 200, components, format, m_TexPixel);
+    }
+    EXPECT_EQ(texture, 0u);
+    EXPECT_TRUE(log.Contains("not enough memory to pad a 300 x 200 texture to 512 x 256"));
+    EXPECT_EQ(components, 3);
+    EXPECT_EQ(format, GL_RGB);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    // With the memory, the same image resamples.
+    ExpectResampled(image, GL_RGB);
 }
 
 }  // namespace

@@ -46,6 +46,13 @@ TEST_F(MeshTest, StaleIndexIsLookedUpAgainByID) {
     second->m_GeomID = 1234;
     EXPECT_EQ(second->GetGeometryPoolIdx(), -1);
     EXPECT_TRUE(m_Log.Contains("VYR WanrMsg: CVYRShape->GetGeometryPoolIdx()"));
+    // A file's mesh may name the ID -1 with an index past the pool, where the pool's answer for
+    // the index is -1 as well: it names no unit.
+    second->m_GeomID = -1;
+    second->m_GeomPoolIdx = 50;
+    EXPECT_EQ(second->GetGeometryPoolIdx(), -1);
+    vyr::GEOM_DRAW_INFO draw;
+    EXPECT_FALSE(second->GetGeomInfo(draw, false, 1));
     second->m_bGeomRegistered = false;
 }
 
