@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "vyr/context/geometry_unit.h"
+#include "vyr/io/reader.h"
+#include "vyr/io/writer.h"
+
+// Reading a unit's shadow data in whichever form the unit holds it (geometry_unit.h), and moving
+// it to and from scene files. No GL work.
+namespace vyr {
+
+// normalise((p1 - p0) x (p2 - p0)); (0, 0, 0) for a degenerate triangle. The one formula of the
+// face normals, so that derived normals are those that were stored, bit for bit.
+D3DXVECTOR3 FaceNormal(const D3DXVECTOR3& p0, const D3DXVECTOR3& p1, const D3DXVECTOR3& p2);
+
+// A view of a unit's shadow data; it holds no array, so the unit must outlive it. Every read is
+// bounded by the unit's arrays: a triangle whose corner lies outside them has no corners, and a
+// position outside them reads as (0, 0, 0).
+class ShadowData {
+public:
+    explicit ShadowData(const GEOMETRY_UNIT& unit);
+
+    // Whether the unit holds the weld's map rather than the arrays themselves.
+    bool Derived() const { return m_Derived; }
+    // The triangles and welded positions that can be read.
+    size_t TriangleCount() const { return m_TriangleCount; }
+    size_t PositionCount() const { return m_PositionCount; }
+
+    // The welded corners of triangle t (t < TriangleCount()); false when one of them is not
+    // below PositionCount().
+    bool Corners(size_t t, int32_t (&corners)[3]) const;
+    // Welded position j (j < PositionCount()).
+    D3DXVECTOR3 Position(int32_t j) const;
+    // Triangle t as it is stored: flag, corners and face normal.
+    CTriangle Triangle(size_t t) const;
+    // Position i of the stored 2N: the welded ones with w = 1, then the same with w = 0.
+    D3DXVECTOR4 StoredPosition(size_t i) const;
+
+private:
+    uint32_t VertexOfCorner(size_t corner) const;
+
+    const GEOMETRY_UNIT& m_Unit;
+    bool m_Derived = false;
+    size_t m_TriangleCount = 0;
+    size_t m_PositionCount = 0;
+};
+
+// Reads stored shadow data, from its count N on (N, 2N positions, M, M triangles), into a unit
+// whose vertices, indices and index format are read. When it is what the weld gives for them
+// (each vertex met always as the same welded position, each welded position that of the vertex
+// it was first met at, w 1 then 0, flags 0, normals as FaceNormal makes them) the unit keeps the
+// weld's map, else the arrays as read. The arrays are read piece by piece: no more than the N
+// welded positions are held beside the map while it is checked. False when the stream fails.
+bool ReadShadowData(io::Reader& reader, GEOMETRY_UNIT& unit);
+
+// Writes the shadow data from its count N on, as ReadShadowData reads it, from either form.
+void WriteShadowData(io::Writer& writer, const GEOMETRY_UNIT& unit);
+
+// Whether the unit's shadow data, in the form it holds, fits its arrays: the counts within the
+// arrays, every triangle's corners below the welded count.
+bool IsShadowDataSound(const GEOMETRY_UNIT& unit);
+
+}  // namespace vyr
