@@ -209,6 +209,7 @@ void ResetShadowData(GEOMETRY_UNIT& unit) {
     unit.Triangles.Reset();
     unit.WeldOfVertex.Reset();
     unit.WeldKeys.Reset();
+    unit.bWeldIdentity = 0;
 }
 
 // CalculatePlane for triangles whose normals are those of FaceNormal: the plane through a
@@ -266,8 +267,7 @@ HVYRRET PrepareShadowData(GEOMETRY_UNIT& unit) {
     } else {
         unit.ShadowVtxCount = static_cast<int32_t>(map.keys.size());
         unit.ShadowTriCount = static_cast<int32_t>(triangleCount);
-        unit.WeldOfVertex = std::move(map.weldOfVertex);
-        unit.WeldKeys = std::move(map.keys);
+        KeepWeldMap(unit, std::move(map.weldOfVertex), std::move(map.keys));
     }
     unit.bShadowReady = 1;
     CalculatePlaneFromNormals(unit);
@@ -312,6 +312,7 @@ HVYRRET ProcessGeomForShadowVolume(GEOMETRY_UNIT& unit) {
     }
     unit.WeldOfVertex.Reset();
     unit.WeldKeys.Reset();
+    unit.bWeldIdentity = 0;
     unit.ShadowVertices = std::move(weldedPositions);
     unit.ShadowVtxCount = static_cast<int32_t>(weldedCount);
     unit.ShadowTriCount = static_cast<int32_t>(triangleCount);
@@ -322,7 +323,7 @@ HVYRRET ProcessGeomForShadowVolume(GEOMETRY_UNIT& unit) {
 
 void BuildNormals(GEOMETRY_UNIT& unit) {
     // The weld's map derives its normals.
-    if (!unit.WeldOfVertex.empty()) return;
+    if (ShadowData(unit).Derived()) return;
     const size_t positions = unit.ShadowVertices.size();
     const size_t count = std::min<size_t>(static_cast<size_t>(std::max(unit.ShadowTriCount, 0)),
                                           unit.Triangles.size());

@@ -54,12 +54,15 @@ D3DXVECTOR3 FaceNormal(const D3DXVECTOR3& p0, const D3DXVECTOR3& p1, const D3DXV
 }
 
 ShadowData::ShadowData(const GEOMETRY_UNIT& unit)
-    : m_Unit(unit), m_Derived(!unit.WeldOfVertex.empty()) {
+    : m_Unit(unit),
+      m_Derived(!unit.WeldOfVertex.empty() || unit.bWeldIdentity != 0),
+      m_Identity(unit.bWeldIdentity != 0) {
     const auto triangles = static_cast<size_t>(std::max(unit.ShadowTriCount, 0));
     const auto positions = static_cast<size_t>(std::max(unit.ShadowVtxCount, 0));
     if (m_Derived) {
         m_TriangleCount = std::min(triangles, IndexCount(unit) / 3);
-        m_PositionCount = std::min(positions, unit.WeldKeys.size());
+        m_PositionCount = std::min(
+            positions, m_Identity ? static_cast<size_t>(std::max(unit.VtxCount, 0)) : unit.WeldKeys.size());
     } else {
         m_TriangleCount = std::min(triangles, unit.Triangles.size());
         m_PositionCount = std::min(positions, unit.ShadowVertices.size());
@@ -71,7 +74,12 @@ uint32_t ShadowData::VertexOfCorner(size_t corner) const {
 }
 
 bool ShadowData::Corners(size_t t, int32_t (&corners)[3]) const {
-    if (m_Derived) {
+    if (m_Identity) {
+        for (size_t k = 0; k < 3; ++k) {
+            const uint32_t v = VertexOfCorner(3 * t + k);
+            corners[k] = v <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ? static_cast<int32_t>(v) : -1;
+        }
+    } else if (m_Derived) {
         const SharedArray<int32_t>& weld = m_Unit.WeldOfVertex;
         for (size_t k = 0; k < 3; ++k) {
             const uint32_t v = VertexOfCorner(3 * t + k);
@@ -92,6 +100,7 @@ bool ShadowData::Corners(size_t t, int32_t (&corners)[3]) const {
 D3DXVECTOR3 ShadowData::Position(int32_t j) const {
     if (j < 0 || static_cast<size_t>(j) >= m_PositionCount) return {0.0f, 0.0f, 0.0f};
     if (!m_Derived) return XYZ(m_Unit.ShadowVertices[static_cast<size_t>(j)]);
+    if (m_Identity) return VertexPosition(m_Unit, static_cast<uint64_t>(j));
     const int32_t key = m_Unit.WeldKeys[static_cast<size_t>(j)];
     return key < 0 ? D3DXVECTOR3(0.0f, 0.0f, 0.0f)
                    : VertexPosition(m_Unit, static_cast<uint64_t>(key));
@@ -121,11 +130,34 @@ D3DXVECTOR4 ShadowData::StoredPosition(size_t i) const {
     return {p.x, p.y, p.z, extruded ? 0.0f : 1.0f};
 }
 
+void KeepWeldMap(GEOMETRY_UNIT& unit, SharedArray<int32_t> weldOfVertex,
+                 SharedArray<int32_t> keys) {
+    unit.ShadowVertices.Reset();
+    unit.Triangles.Reset();
+    // Every vertex its own key: then each vertex's weld is itself too, since a key's weld is
+    // the position it is key of.
+    bool identity = keys.size() == static_cast<size_t>(std::max(unit.VtxCount, 0));
+    for (size_t j = 0; j < keys.size() && identity; ++j) {
+        identity = keys[j] == static_cast<int32_t>(j);
+    }
+    if (identity) {
+        unit.bWeldIdentity = 1;
+        unit.WeldOfVertex.Reset();
+        unit.WeldKeys.Reset();
+        return;
+    }
+    unit.bWeldIdentity = 0;
+    unit.WeldOfVertex = std::move(weldOfVertex);
+    unit.WeldKeys = std::move(keys);
+}
+
 bool IsShadowDataSound(const GEOMETRY_UNIT& unit) {
     if (unit.ShadowVtxCount < 0 || unit.ShadowTriCount < 0) return false;
     const auto positions = static_cast<size_t>(unit.ShadowVtxCount);
     const auto triangles = static_cast<size_t>(unit.ShadowTriCount);
-    if (unit.WeldOfVertex.empty()) {
+    if (unit.bWeldIdentity != 0) {
+        if (unit.ShadowVtxCount != unit.VtxCount || IndexCount(unit) / 3 < triangles) return false;
+    } else if (unit.WeldOfVertex.empty()) {
         if (unit.ShadowVertices.size() < 2 * positions || unit.Triangles.size() < triangles) {
             return false;
         }
@@ -304,11 +336,9 @@ bool ReadShadowData(io::Reader& reader, GEOMETRY_UNIT& unit) {
     unit.ShadowTriCount = static_cast<int32_t>(m);
     // Without vertices there is nothing to derive from, and nothing stored either.
     if (derivable && !weld.empty()) {
-        unit.WeldOfVertex = std::move(weld);
-        unit.WeldKeys = std::move(keys);
-        unit.ShadowVertices.Reset();
-        unit.Triangles.Reset();
+        KeepWeldMap(unit, std::move(weld), std::move(keys));
     } else {
+        unit.bWeldIdentity = 0;
         if (raw.positions.empty() && !keepRawPositions(n)) return reader.Fail();
         unit.WeldOfVertex.Reset();
         unit.WeldKeys.Reset();
@@ -322,7 +352,7 @@ void WriteShadowData(io::Writer& writer, const GEOMETRY_UNIT& unit) {
     const auto n = static_cast<size_t>(std::max(unit.ShadowVtxCount, 0));
     const auto m = static_cast<size_t>(std::max(unit.ShadowTriCount, 0));
     writer.Write(static_cast<uint32_t>(n));
-    if (unit.WeldOfVertex.empty()) {
+    if (!ShadowData(unit).Derived()) {
         writer.Write(unit.ShadowVertices.data(), 2 * n * sizeof(D3DXVECTOR4));
         writer.Write(static_cast<uint32_t>(m));
         writer.Write(unit.Triangles.data(), m * sizeof(CTriangle));

@@ -43,6 +43,7 @@ private:
 
     const GEOMETRY_UNIT& m_Unit;
     bool m_Derived = false;
+    bool m_Identity = false;
     size_t m_TriangleCount = 0;
     size_t m_PositionCount = 0;
 };
@@ -54,6 +55,10 @@ private:
 // weld's map, else the arrays as read. The arrays are read piece by piece: no more than the N
 // welded positions are held beside the map while it is checked. False when the stream fails.
 bool ReadShadowData(io::Reader& reader, GEOMETRY_UNIT& unit);
+
+// Gives the unit the weld's map (and no arrays): the identity flag in place of the two arrays
+// when every vertex is its own welded position.
+void KeepWeldMap(GEOMETRY_UNIT& unit, SharedArray<int32_t> weldOfVertex, SharedArray<int32_t> keys);
 
 // Writes the shadow data from its count N on, as ReadShadowData reads it, from either form.
 void WriteShadowData(io::Writer& writer, const GEOMETRY_UNIT& unit);

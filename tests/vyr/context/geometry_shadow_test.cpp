@@ -108,6 +108,16 @@ TEST(ShadowDataTest, TheWeldsMapGivesTheArraysOfTheWeldBitForBit) {
         EXPECT_EQ(derived.ShadowVtxCount, raw.ShadowVtxCount);
         EXPECT_EQ(Written(derived), Written(raw));
     }
+
+    // No position shared and every vertex used: the map is the identity and nothing is held.
+    GEOMETRY_UNIT grid = Grid(10);
+    ASSERT_EQ(vyr::PrepareShadowData(grid), HVYRRET::Ok);
+    EXPECT_EQ(grid.bWeldIdentity, 1);
+    EXPECT_TRUE(grid.WeldOfVertex.empty());
+    EXPECT_TRUE(grid.WeldKeys.empty());
+    GEOMETRY_UNIT cube = MakeCube();
+    ASSERT_EQ(vyr::PrepareShadowData(cube), HVYRRET::Ok);
+    EXPECT_EQ(cube.bWeldIdentity, 0);
 }
 
 TEST(ShadowDataTest, StoredDataTheWeldGivesBecomesTheMapAndAnyOtherStaysAsRead) {
@@ -145,6 +155,7 @@ TEST(ShadowDataTest, StoredDataTheWeldGivesBecomesTheMapAndAnyOtherStaysAsRead) 
         c.change(bytes);
         const GEOMETRY_UNIT read = ReadInto(grid, bytes);
         EXPECT_EQ(vyr::ShadowData(read).Derived(), &c == &cases[0]) << c.name;
+        EXPECT_EQ(read.bWeldIdentity, &c == &cases[0] ? 1 : 0) << c.name;
         EXPECT_EQ(Written(read), bytes) << c.name;
     }
 
