@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -42,16 +43,6 @@ size_t IndexCount(const GEOMETRY_UNIT& unit) {
 }
 
 }  // namespace
-
-D3DXVECTOR3 FaceNormal(const D3DXVECTOR3& p0, const D3DXVECTOR3& p1, const D3DXVECTOR3& p2) {
-    const D3DXVECTOR3 edge1 = p1 - p0;
-    const D3DXVECTOR3 edge2 = p2 - p0;
-    D3DXVECTOR3 cross;
-    D3DXVec3Cross(&cross, &edge1, &edge2);
-    D3DXVECTOR3 normal;
-    D3DXVec3Normalize(&normal, &cross);
-    return normal;
-}
 
 ShadowData::ShadowData(const GEOMETRY_UNIT& unit)
     : m_Unit(unit),
@@ -156,8 +147,10 @@ bool IsShadowDataSound(const GEOMETRY_UNIT& unit) {
     const auto positions = static_cast<size_t>(unit.ShadowVtxCount);
     const auto triangles = static_cast<size_t>(unit.ShadowTriCount);
     if (unit.bWeldIdentity != 0) {
-        if (unit.ShadowVtxCount != unit.VtxCount || IndexCount(unit) / 3 < triangles) return false;
-    } else if (unit.WeldOfVertex.empty()) {
+        // The corners are the indices, which IsGeometryUnitSound finds below VtxCount.
+        return unit.ShadowVtxCount == unit.VtxCount && IndexCount(unit) / 3 >= triangles;
+    }
+    if (unit.WeldOfVertex.empty()) {
         if (unit.ShadowVertices.size() < 2 * positions || unit.Triangles.size() < triangles) {
             return false;
         }
@@ -277,7 +270,7 @@ bool ReadShadowData(io::Reader& reader, GEOMETRY_UNIT& unit) {
 
     // Each triangle checked against the map as it grows: a vertex keeps one welded position,
     // and a welded position is first met at the vertex whose position it holds.
-    const auto matches = [&](const CTriangle& triangle, size_t t) {
+    const auto cornersMatch = [&](const CTriangle& triangle, size_t t) {
         if (triangle.m_Flag != 0) return false;
         const int32_t corners[3] = {triangle.m_Vtx0, triangle.m_Vtx1, triangle.m_Vtx2};
         for (size_t k = 0; k < 3; ++k) {
@@ -295,10 +288,26 @@ bool ReadShadowData(io::Reader& reader, GEOMETRY_UNIT& unit) {
                 return false;
             }
         }
-        return SameBits(triangle.m_Normal,
-                        FaceNormal(XYZ(first[static_cast<size_t>(corners[0])]),
-                                   XYZ(first[static_cast<size_t>(corners[1])]),
-                                   XYZ(first[static_cast<size_t>(corners[2])])));
+        return true;
+    };
+    // The normals of a piece whose corners matched, in a loop of their own: no branch but the
+    // loop's, so that the square roots and divisions of one triangle overlap the next's.
+    const auto normalsMatch = [&first](const CTriangle* piece, size_t count) {
+        uint32_t differ = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const CTriangle& triangle = piece[i];
+            const D3DXVECTOR3 normal =
+                FaceNormal(XYZ(first[static_cast<size_t>(triangle.m_Vtx0)]),
+                           XYZ(first[static_cast<size_t>(triangle.m_Vtx1)]),
+                           XYZ(first[static_cast<size_t>(triangle.m_Vtx2)]));
+            differ |= (std::bit_cast<uint32_t>(normal.x) ^
+                       std::bit_cast<uint32_t>(triangle.m_Normal.x)) |
+                      (std::bit_cast<uint32_t>(normal.y) ^
+                       std::bit_cast<uint32_t>(triangle.m_Normal.y)) |
+                      (std::bit_cast<uint32_t>(normal.z) ^
+                       std::bit_cast<uint32_t>(triangle.m_Normal.z));
+        }
+        return differ == 0;
     };
 
     std::vector<CTriangle> triangles(std::min(kPiece, m));
@@ -315,8 +324,8 @@ bool ReadShadowData(io::Reader& reader, GEOMETRY_UNIT& unit) {
         }
         if (derivable) {
             size_t i = 0;
-            while (i < count && matches(into[i], at + i)) ++i;
-            if (i < count) {
+            while (i < count && cornersMatch(into[i], at + i)) ++i;
+            if (i < count || !normalsMatch(into, count)) {
                 // The map stands for the triangles before this piece; this one is kept as read.
                 derivable = false;
                 if (!keepRawTriangles(at)) return reader.Fail();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -12,8 +13,18 @@
 namespace vyr {
 
 // normalise((p1 - p0) x (p2 - p0)); (0, 0, 0) for a degenerate triangle. The one formula of the
-// face normals, so that derived normals are those that were stored, bit for bit.
-D3DXVECTOR3 FaceNormal(const D3DXVECTOR3& p0, const D3DXVECTOR3& p1, const D3DXVECTOR3& p2);
+// face normals, so that derived normals are those that were stored, bit for bit: the operations
+// of D3DXVec3Cross and D3DXVec3Normalize in their order, here where a loop over a million
+// triangles can keep them in registers.
+inline D3DXVECTOR3 FaceNormal(const D3DXVECTOR3& p0, const D3DXVECTOR3& p1,
+                              const D3DXVECTOR3& p2) {
+    const D3DXVECTOR3 a = p1 - p0;
+    const D3DXVECTOR3 b = p2 - p0;
+    const D3DXVECTOR3 cross(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+    const float length = std::sqrt(cross.x * cross.x + cross.y * cross.y + cross.z * cross.z);
+    if (length == 0.0f) return {0.0f, 0.0f, 0.0f};
+    return {cross.x / length, cross.y / length, cross.z / length};
+}
 
 // A view of a unit's shadow data; it holds no array, so the unit must outlive it. Every read is
 // bounded by the unit's arrays: a triangle whose corner lies outside them has no corners, and a
@@ -64,7 +75,8 @@ void KeepWeldMap(GEOMETRY_UNIT& unit, SharedArray<int32_t> weldOfVertex, SharedA
 void WriteShadowData(io::Writer& writer, const GEOMETRY_UNIT& unit);
 
 // Whether the unit's shadow data, in the form it holds, fits its arrays: the counts within the
-// arrays, every triangle's corners below the welded count.
+// arrays, every triangle's corners below the welded count (for the identity, where the corners
+// are the indices, IsGeometryUnitSound checks them).
 bool IsShadowDataSound(const GEOMETRY_UNIT& unit);
 
 }  // namespace vyr
