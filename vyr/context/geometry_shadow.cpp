@@ -52,8 +52,12 @@ ShadowData::ShadowData(const GEOMETRY_UNIT& unit)
     const auto positions = static_cast<size_t>(std::max(unit.ShadowVtxCount, 0));
     if (m_Derived) {
         m_TriangleCount = std::min(triangles, IndexCount(unit) / 3);
-        m_PositionCount = std::min(
-            positions, m_Identity ? static_cast<size_t>(std::max(unit.VtxCount, 0)) : unit.WeldKeys.size());
+        // For the identity, the vertices that the vertex bytes hold.
+        const size_t held =
+            m_Identity ? std::min(static_cast<size_t>(std::max(unit.VtxCount, 0)),
+                                  unit.Vertices.size() / static_cast<size_t>(std::max(unit.Stride, 12)))
+                       : unit.WeldKeys.size();
+        m_PositionCount = std::min(positions, held);
     } else {
         m_TriangleCount = std::min(triangles, unit.Triangles.size());
         m_PositionCount = std::min(positions, unit.ShadowVertices.size());
@@ -86,6 +90,14 @@ bool ShadowData::Corners(size_t t, int32_t (&corners)[3]) const {
         return j >= 0 && static_cast<size_t>(j) < m_PositionCount;
     };
     return inRange(corners[0]) && inRange(corners[1]) && inRange(corners[2]);
+}
+
+bool ShadowData::Reader::MappedCorners(const ShadowData& shadow, size_t t,
+                                       uint32_t (&corners)[3]) {
+    int32_t mapped[3];
+    if (!shadow.Corners(t, mapped)) return false;
+    for (size_t k = 0; k < 3; ++k) corners[k] = static_cast<uint32_t>(mapped[k]);
+    return true;
 }
 
 D3DXVECTOR3 ShadowData::Position(int32_t j) const {

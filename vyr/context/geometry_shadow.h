@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "vyr/context/geometry_unit.h"
 #include "vyr/io/reader.h"
@@ -49,12 +51,67 @@ public:
     // Position i of the stored 2N: the welded ones with w = 1, then the same with w = 0.
     D3DXVECTOR4 StoredPosition(size_t i) const;
 
+    // The read of picking and selection over a million triangles, inline: the welded corners
+    // of triangle t (t < TriangleCount()), false when one lies outside the positions, and the
+    // positions. A copy of the reader holds the few pointers it reads through, so that a loop
+    // keeps them in registers; for the identity it reads the indices and the vertices straight,
+    // as the GL reads them.
+    class Reader {
+    public:
+        bool Corners(size_t t, uint32_t (&corners)[3]) const {
+            if (!m_Identity) return MappedCorners(*m_Shadow, t, corners);
+            if (m_Index16) {
+                uint16_t narrow[3];
+                std::memcpy(narrow, m_Indices + 6 * t, sizeof narrow);
+                corners[0] = narrow[0];
+                corners[1] = narrow[1];
+                corners[2] = narrow[2];
+            } else {
+                std::memcpy(corners, m_Indices + 12 * t, sizeof corners);
+            }
+            return corners[0] < m_Positions && corners[1] < m_Positions &&
+                   corners[2] < m_Positions;
+        }
+        D3DXVECTOR3 Position(uint32_t j) const {
+            if (!m_Identity) return m_Shadow->Position(static_cast<int32_t>(j));
+            // m_Positions vertices lie within the vertex bytes.
+            D3DXVECTOR3 p;
+            std::memcpy(&p, m_Vertices + j * m_Stride, sizeof p);
+            return p;
+        }
+
+    private:
+        friend class ShadowData;
+        static bool MappedCorners(const ShadowData& shadow, size_t t, uint32_t (&corners)[3]);
+
+        const ShadowData* m_Shadow = nullptr;
+        const uint8_t* m_Indices = nullptr;
+        const uint8_t* m_Vertices = nullptr;
+        size_t m_Stride = 0;
+        size_t m_Positions = 0;
+        bool m_Identity = false;
+        bool m_Index16 = false;
+    };
+    Reader MakeReader() const {
+        Reader reader;
+        reader.m_Shadow = this;
+        reader.m_Indices = m_Unit.Indices.data();
+        reader.m_Vertices = m_Unit.Vertices.data();
+        reader.m_Stride = static_cast<size_t>(std::max(m_Unit.Stride, 0));
+        reader.m_Positions = m_PositionCount;
+        reader.m_Identity = m_Identity;
+        reader.m_Index16 = m_Unit.IdxFormat == _D3DFORMAT::Index16;
+        return reader;
+    }
+
 private:
+
     uint32_t VertexOfCorner(size_t corner) const;
 
     const GEOMETRY_UNIT& m_Unit;
     bool m_Derived = false;
     bool m_Identity = false;
+
     size_t m_TriangleCount = 0;
     size_t m_PositionCount = 0;
 };

@@ -150,6 +150,7 @@ bool PickMesh(CVYRShape& shape, const D3DXVECTOR3& origin, const D3DXVECTOR3& di
 
     // Only what the unit holds: a damaged count never reads past its arrays.
     const ShadowData shadow(unit);
+    const ShadowData::Reader reader = shadow.MakeReader();
     const size_t triangleCount =
         std::min(static_cast<size_t>(std::max(shape.m_TriCount, 0)), shadow.TriangleCount());
     bool accepted = false;
@@ -178,13 +179,13 @@ bool PickMesh(CVYRShape& shape, const D3DXVECTOR3& origin, const D3DXVECTOR3& di
     // The two switches are constants of each loop: no branch on them per triangle.
     const auto scan = [&](auto twoSidedMesh, auto mirroredMesh) {
         for (size_t i = 0; i < triangleCount; ++i) {
-            int32_t corners[3];
-            if (!shadow.Corners(i, corners)) {
+            uint32_t corners[3];
+            if (!reader.Corners(i, corners)) {
                 continue;
             }
-            const D3DXVECTOR3 a = shadow.Position(corners[0]);
-            const D3DXVECTOR3 b = shadow.Position(corners[1]);
-            const D3DXVECTOR3 c = shadow.Position(corners[2]);
+            const D3DXVECTOR3 a = reader.Position(corners[0]);
+            const D3DXVECTOR3 b = reader.Position(corners[1]);
+            const D3DXVECTOR3 c = reader.Position(corners[2]);
             // The view test only rejects, whatever the winding: run on the few local hits
             // instead of every triangle, it rejects the same ones.
             const auto inView = [&] {

@@ -47,15 +47,16 @@ bool CVYRShape::FenceSelect(std::vector<CVYRNode*>& selected, bool /*unused*/, b
 
     // The unit's own triangle count, bounded by its arrays; m_TriCount may claim more.
     const ShadowData shadow(unit);
+    const ShadowData::Reader reader = shadow.MakeReader();
     bool chosen = !partial;
     for (size_t i = 0; i < shadow.TriangleCount(); ++i) {
-        int32_t corners[3];
-        if (!shadow.Corners(i, corners)) {
+        uint32_t corners[3];
+        if (!reader.Corners(i, corners)) {
             continue;
         }
         D3DXVECTOR4 clip[3];
         for (int k = 0; k < 3; ++k) {
-            const D3DXVECTOR3 point = shadow.Position(corners[k]);
+            const D3DXVECTOR3 point = reader.Position(corners[k]);
             D3DXVec3Transform(&clip[k], &point, &toClip);
         }
         const bool inside = VYR_ClipTriExact(clip, partial);
