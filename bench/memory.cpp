@@ -32,9 +32,8 @@ std::atomic<long long> g_Peak{0};
 void* Allocate(std::size_t size) noexcept {
     void* memory = std::malloc(size == 0 ? 1 : size);
     if (memory == nullptr) return nullptr;
-    const long long live =
-        g_Live.fetch_add(static_cast<long long>(malloc_usable_size(memory))) +
-        static_cast<long long>(malloc_usable_size(memory));
+    const long long live = g_Live.fetch_add(static_cast<long long>(malloc_usable_size(memory))) +
+                           static_cast<long long>(malloc_usable_size(memory));
     long long peak = g_Peak.load();
     while (live > peak && !g_Peak.compare_exchange_weak(peak, live)) {
     }
@@ -51,7 +50,7 @@ BenchProgram* g_Program = nullptr;
 
 // count points of x y z rgb, a grid of 1000 points a row with a packed colour each.
 std::filesystem::path WriteCloud(uint32_t count) {
-    const std::filesystem::path path =
+    std::filesystem::path path =
         g_Program->folder.Path() / ("cloud_" + std::to_string(count) + ".pcd");
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "w"),
                                                                &std::fclose);
@@ -62,8 +61,9 @@ std::filesystem::path WriteCloud(uint32_t count) {
                  count, count);
     std::string line;
     for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t row = i / 1000;
         const float values[4] = {static_cast<float>(i % 1000) * 0.01f - 5.0f,
-                                 static_cast<float>(i / 1000) * 0.01f - 5.0f,
+                                 static_cast<float>(row) * 0.01f - 5.0f,
                                  0.3f * static_cast<float>((i * 7919U) % 1000U) / 1000.0f,
                                  std::bit_cast<float>((i * 2654435761U) & 0xFFFFFFU)};
         line.clear();
@@ -152,8 +152,7 @@ int main(int argc, char** argv) {
         "pcd_memory/1000000", [](benchmark::State& s) { PcdMemory(s, 1'000'000); }, 1, false);
     RegisterRuns(
         "pcd_memory/5000000", [](benchmark::State& s) { PcdMemory(s, 5'000'000); }, 1, false);
-    return RunAndReport(
-        argc, argv, {},
-        {{"pcd_memory", "pcd_memory/1000000", "peak_over_points_mib", 4.0, 1},
-         {"pcd_memory_5m", "pcd_memory/5000000", "peak_over_points_mib", 4.0, 1}});
+    return RunAndReport(argc, argv, {},
+                        {{"pcd_memory", "pcd_memory/1000000", "peak_over_points_mib", 4.0, 1},
+                         {"pcd_memory_5m", "pcd_memory/5000000", "peak_over_points_mib", 4.0, 1}});
 }

@@ -24,10 +24,9 @@ int main(int argc, char** argv) {
         bench::Engine engine(folder.Path(), gl.Width(), gl.Height());
         vyr::CVYR& context = engine.Context();
         std::unique_ptr<vyr::CVYRShape> mesh =
-            kind == "sheet"
-                ? bench::Engine::NewMesh(bench::Sheet(500, 1000, 4.0f, 3.0f, -6.0f))
-                : bench::Engine::NewMesh(
-                      bench::HeightField(707, 707, 8.0f, 8.0f, 1.0f, {0.0f, -2.0f, -8.0f}));
+            kind == "sheet" ? bench::Engine::NewMesh(bench::Sheet(500, 1000, 4.0f, 3.0f, -6.0f))
+                            : bench::Engine::NewMesh(bench::HeightField(707, 707, 8.0f, 8.0f, 1.0f,
+                                                                        {0.0f, -2.0f, -8.0f}));
         mesh->SetMaterial(bench::Material(0.5f, 0.4f, 0.3f), false);
         vyr::CVYRShape* shown = mesh.get();
         context.AddChild(mesh.release());

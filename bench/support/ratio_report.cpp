@@ -100,9 +100,8 @@ int RunAndReport(int argc, char** argv, const std::vector<RatioRow>& ratios,
         const double ratio = engine->seconds / baseline->seconds;
         std::string verdict = ratio <= row.goal ? "ok" : "short";
         const double variation = std::max(engine->variation, baseline->variation);
-        const auto differing = row.differing.empty()
-                                   ? baseline->meanCounters.end()
-                                   : baseline->meanCounters.find(row.differing);
+        const auto differing = row.differing.empty() ? baseline->meanCounters.end()
+                                                     : baseline->meanCounters.find(row.differing);
         char note[96] = "";
         if (differing != baseline->meanCounters.end() && differing->second > 0.0) {
             verdict = "short";

@@ -293,8 +293,9 @@ HVYRRET ProcessGeomForShadowVolume(GEOMETRY_UNIT& unit) {
         return static_cast<size_t>(vertices[c % 3]);
     };
     WeldMap map;
-    const HVYRRET welded = Weld(vertexCount, 3 * triangleCount, cornerAt,
-                                [&positions](size_t v) { return positions[v]; }, map);
+    const HVYRRET welded = Weld(
+        vertexCount, 3 * triangleCount, cornerAt, [&positions](size_t v) { return positions[v]; },
+        map);
     if (welded != HVYRRET::Ok) return welded;
     // The arrays themselves: the caller gave them and takes them back welded.
     const size_t weldedCount = map.keys.size();

@@ -20,12 +20,16 @@ D3DXVECTOR3 XYZ(const D3DXVECTOR4& p) {
     return {p.x, p.y, p.z};
 }
 
+bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
 bool SameBits(const D3DXVECTOR4& a, const D3DXVECTOR4& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
 }
 
 bool SameBits(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }
 
 // The position of vertex v, the first three floats of its bytes; (0, 0, 0) outside them.
@@ -54,9 +58,10 @@ ShadowData::ShadowData(const GEOMETRY_UNIT& unit)
         m_TriangleCount = std::min(triangles, IndexCount(unit) / 3);
         // For the identity, the vertices that the vertex bytes hold.
         const size_t held =
-            m_Identity ? std::min(static_cast<size_t>(std::max(unit.VtxCount, 0)),
-                                  unit.Vertices.size() / static_cast<size_t>(std::max(unit.Stride, 12)))
-                       : unit.WeldKeys.size();
+            m_Identity
+                ? std::min(static_cast<size_t>(std::max(unit.VtxCount, 0)),
+                           unit.Vertices.size() / static_cast<size_t>(std::max(unit.Stride, 12)))
+                : unit.WeldKeys.size();
         m_PositionCount = std::min(positions, held);
     } else {
         m_TriangleCount = std::min(triangles, unit.Triangles.size());
@@ -72,7 +77,9 @@ bool ShadowData::Corners(size_t t, int32_t (&corners)[3]) const {
     if (m_Identity) {
         for (size_t k = 0; k < 3; ++k) {
             const uint32_t v = VertexOfCorner(3 * t + k);
-            corners[k] = v <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ? static_cast<int32_t>(v) : -1;
+            corners[k] = v <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max())
+                             ? static_cast<int32_t>(v)
+                             : -1;
         }
     } else if (m_Derived) {
         const SharedArray<int32_t>& weld = m_Unit.WeldOfVertex;
@@ -92,8 +99,7 @@ bool ShadowData::Corners(size_t t, int32_t (&corners)[3]) const {
     return inRange(corners[0]) && inRange(corners[1]) && inRange(corners[2]);
 }
 
-bool ShadowData::Reader::MappedCorners(const ShadowData& shadow, size_t t,
-                                       uint32_t (&corners)[3]) {
+bool ShadowData::Reader::MappedCorners(const ShadowData& shadow, size_t t, uint32_t (&corners)[3]) {
     int32_t mapped[3];
     if (!shadow.Corners(t, mapped)) return false;
     for (size_t k = 0; k < 3; ++k) corners[k] = static_cast<uint32_t>(mapped[k]);
@@ -117,9 +123,9 @@ CTriangle ShadowData::Triangle(size_t t) const {
     triangle.m_Vtx0 = corners[0];
     triangle.m_Vtx1 = corners[1];
     triangle.m_Vtx2 = corners[2];
-    triangle.m_Normal = sound ? FaceNormal(Position(corners[0]), Position(corners[1]),
-                                           Position(corners[2]))
-                              : D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    triangle.m_Normal =
+        sound ? FaceNormal(Position(corners[0]), Position(corners[1]), Position(corners[2]))
+              : D3DXVECTOR3(0.0f, 0.0f, 0.0f);
     return triangle;
 }
 
@@ -208,8 +214,8 @@ bool ReadShadowData(io::Reader& reader, GEOMETRY_UNIT& unit) {
     if (!reader.Read(first.data(), first.size_bytes())) return false;
 
     // Whether the data read so far is what the map gives; once not, the arrays are kept.
-    bool derivable = std::all_of(first.begin(), first.end(),
-                                 [](const D3DXVECTOR4& p) { return p.w == 1.0f; });
+    bool derivable =
+        std::all_of(first.begin(), first.end(), [](const D3DXVECTOR4& p) { return p.w == 1.0f; });
     RawShadow raw;
     const auto keepRawPositions = [&](size_t extrudedMatched) {
         raw.positions = SharedArray<D3DXVECTOR4>::AllocateForOverwrite(2 * n);
@@ -241,7 +247,8 @@ bool ReadShadowData(io::Reader& reader, GEOMETRY_UNIT& unit) {
         }
         if (!derivable) {
             if (!keepRawPositions(at)) return reader.Fail();
-            std::copy_n(piece.begin(), count, raw.positions.begin() + static_cast<ptrdiff_t>(n + at));
+            std::copy_n(piece.begin(), count,
+                        raw.positions.begin() + static_cast<ptrdiff_t>(n + at));
         }
         at += count;
     }
@@ -272,10 +279,9 @@ bool ReadShadowData(io::Reader& reader, GEOMETRY_UNIT& unit) {
             for (size_t k = 0; k < 3; ++k) {
                 *corners[k] = weld[IndexAt(unit.Indices.data(), unit.IdxFormat, 3 * t + k)];
             }
-            triangle.m_Normal =
-                FaceNormal(XYZ(first[static_cast<size_t>(triangle.m_Vtx0)]),
-                           XYZ(first[static_cast<size_t>(triangle.m_Vtx1)]),
-                           XYZ(first[static_cast<size_t>(triangle.m_Vtx2)]));
+            triangle.m_Normal = FaceNormal(XYZ(first[static_cast<size_t>(triangle.m_Vtx0)]),
+                                           XYZ(first[static_cast<size_t>(triangle.m_Vtx1)]),
+                                           XYZ(first[static_cast<size_t>(triangle.m_Vtx2)]));
         }
         return true;
     };
@@ -308,16 +314,13 @@ bool ReadShadowData(io::Reader& reader, GEOMETRY_UNIT& unit) {
         uint32_t differ = 0;
         for (size_t i = 0; i < count; ++i) {
             const CTriangle& triangle = piece[i];
-            const D3DXVECTOR3 normal =
-                FaceNormal(XYZ(first[static_cast<size_t>(triangle.m_Vtx0)]),
-                           XYZ(first[static_cast<size_t>(triangle.m_Vtx1)]),
-                           XYZ(first[static_cast<size_t>(triangle.m_Vtx2)]));
-            differ |= (std::bit_cast<uint32_t>(normal.x) ^
-                       std::bit_cast<uint32_t>(triangle.m_Normal.x)) |
-                      (std::bit_cast<uint32_t>(normal.y) ^
-                       std::bit_cast<uint32_t>(triangle.m_Normal.y)) |
-                      (std::bit_cast<uint32_t>(normal.z) ^
-                       std::bit_cast<uint32_t>(triangle.m_Normal.z));
+            const D3DXVECTOR3 normal = FaceNormal(XYZ(first[static_cast<size_t>(triangle.m_Vtx0)]),
+                                                  XYZ(first[static_cast<size_t>(triangle.m_Vtx1)]),
+                                                  XYZ(first[static_cast<size_t>(triangle.m_Vtx2)]));
+            differ |=
+                (std::bit_cast<uint32_t>(normal.x) ^ std::bit_cast<uint32_t>(triangle.m_Normal.x)) |
+                (std::bit_cast<uint32_t>(normal.y) ^ std::bit_cast<uint32_t>(triangle.m_Normal.y)) |
+                (std::bit_cast<uint32_t>(normal.z) ^ std::bit_cast<uint32_t>(triangle.m_Normal.z));
         }
         return differ == 0;
     };

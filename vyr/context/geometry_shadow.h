@@ -18,8 +18,7 @@ namespace vyr {
 // face normals, so that derived normals are those that were stored, bit for bit: the operations
 // of D3DXVec3Cross and D3DXVec3Normalize in their order, here where a loop over a million
 // triangles can keep them in registers.
-inline D3DXVECTOR3 FaceNormal(const D3DXVECTOR3& p0, const D3DXVECTOR3& p1,
-                              const D3DXVECTOR3& p2) {
+inline D3DXVECTOR3 FaceNormal(const D3DXVECTOR3& p0, const D3DXVECTOR3& p1, const D3DXVECTOR3& p2) {
     const D3DXVECTOR3 a = p1 - p0;
     const D3DXVECTOR3 b = p2 - p0;
     const D3DXVECTOR3 cross(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
@@ -69,8 +68,7 @@ public:
             } else {
                 std::memcpy(corners, m_Indices + 12 * t, sizeof corners);
             }
-            return corners[0] < m_Positions && corners[1] < m_Positions &&
-                   corners[2] < m_Positions;
+            return corners[0] < m_Positions && corners[1] < m_Positions && corners[2] < m_Positions;
         }
         D3DXVECTOR3 Position(uint32_t j) const {
             if (!m_Identity) return m_Shadow->Position(static_cast<int32_t>(j));
@@ -105,7 +103,6 @@ public:
     }
 
 private:
-
     uint32_t VertexOfCorner(size_t corner) const;
 
     const GEOMETRY_UNIT& m_Unit;

@@ -212,8 +212,7 @@ class LineWindow {
 public:
     static constexpr size_t kPieceBytes = 1 << 20;
 
-    explicit LineWindow(TextSource source)
-        : m_Source(std::move(source)), m_Buffer(kPieceBytes) {}
+    explicit LineWindow(TextSource source) : m_Source(std::move(source)), m_Buffer(kPieceBytes) {}
 
     // The next run of whole lines (each ending in '\n', but the file's last line), empty at the
     // end of the text. What Consumed does not take is handed out again.
@@ -379,8 +378,8 @@ PCD_READ_RESULT ParseBody(LineWindow& window, uint64_t bodyBytes, PCD_READ_RESUL
     // A readable point takes at least "a b c" and a line break, so the file's size bounds the
     // vertices whatever POINTS claims.
     const auto wanted = static_cast<uint64_t>(*header.PointCount);
-    const uint64_t capacity = std::min<uint64_t>(
-        {wanted, (bodyBytes + 1) / 6, std::numeric_limits<uint32_t>::max()});
+    const uint64_t capacity =
+        std::min<uint64_t>({wanted, (bodyBytes + 1) / 6, std::numeric_limits<uint32_t>::max()});
     // The points go straight into the array that the geometry unit keeps; every byte of a
     // kept point is written, and only kept points are handed on.
     SharedArray<uint8_t> vertices =

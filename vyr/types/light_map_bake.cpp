@@ -38,9 +38,7 @@ D3DXVECTOR3 VYR_LightMapNormal(const GEOMETRY_UNIT& unit, const D3DXMATRIX& worl
     if (shadow.PositionCount() < static_cast<size_t>(std::max(unit.ShadowVtxCount, 0))) {
         return normal;
     }
-    const auto position = [&](int32_t index) {
-        return Transformed(shadow.Position(index), world);
-    };
+    const auto position = [&](int32_t index) { return Transformed(shadow.Position(index), world); };
     for (size_t i = 0; i < shadow.TriangleCount() && D3DXVec3Length(&normal) < 1.0f; ++i) {
         int32_t corners[3];
         if (!shadow.Corners(i, corners)) {

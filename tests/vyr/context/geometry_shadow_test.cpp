@@ -73,7 +73,8 @@ GEOMETRY_UNIT RawWeld(GEOMETRY_UNIT unit) {
     const size_t triangles = static_cast<size_t>(unit.IdxCount / 3);
     unit.Triangles = vyr::SharedArray<vyr::CTriangle>::Allocate(triangles);
     for (size_t t = 0; t < triangles; ++t) {
-        unit.Triangles[t].m_Vtx0 = static_cast<int32_t>(vyr::IndexAt(unit.Indices.data(), unit.IdxFormat, 3 * t));
+        unit.Triangles[t].m_Vtx0 =
+            static_cast<int32_t>(vyr::IndexAt(unit.Indices.data(), unit.IdxFormat, 3 * t));
         unit.Triangles[t].m_Vtx1 =
             static_cast<int32_t>(vyr::IndexAt(unit.Indices.data(), unit.IdxFormat, 3 * t + 1));
         unit.Triangles[t].m_Vtx2 =
@@ -87,12 +88,13 @@ TEST(ShadowDataTest, TheWeldsMapGivesTheArraysOfTheWeldBitForBit) {
     std::mt19937 random(3);
     std::uniform_int_distribution<int> coordinate(0, 5);
     std::vector<D3DXVECTOR3> vertices;
+    vertices.reserve(301);
     for (int v = 0; v < 300; ++v) {
         vertices.emplace_back(static_cast<float>(coordinate(random)) * 0.3f,
                               static_cast<float>(coordinate(random)) * 0.7f,
                               static_cast<float>(coordinate(random)));
     }
-    vertices.emplace_back(-0.0f, 0.0f, 0.0f);  // welds with (0, 0, 0)
+    vertices.emplace_back(-0.0f, 0.0f, 0.0f);                // welds with (0, 0, 0)
     std::uniform_int_distribution<uint32_t> vertex(0, 280);  // the last ones stay unused
     std::vector<uint32_t> indices(3 * 400);
     for (uint32_t& index : indices) index = vertex(random);
@@ -125,8 +127,8 @@ TEST(ShadowDataTest, StoredDataTheWeldGivesBecomesTheMapAndAnyOtherStaysAsRead) 
     ASSERT_EQ(vyr::PrepareShadowData(grid), HVYRRET::Ok);
     const std::vector<uint8_t> stored = Written(grid);
     const size_t n = static_cast<size_t>(grid.ShadowVtxCount);
-    const size_t positions = 4;                          // after N
-    const size_t triangles = positions + 32 * n + 4;     // after M
+    const size_t positions = 4;                       // after N
+    const size_t triangles = positions + 32 * n + 4;  // after M
     const auto triangleAt = [&](size_t t) { return triangles + 28 * t; };
 
     struct Case {

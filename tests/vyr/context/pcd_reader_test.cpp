@@ -292,8 +292,7 @@ TEST(PcdReader, ReadsAFileInPiecesWhateverWhereItsLinesBreak) {
         bool same = true;
         for (int i = 0; i < kPoints && same; ++i) {
             const Vertex& p = v[static_cast<size_t>(i)];
-            same = p.x == static_cast<float>(i) &&
-                   p.y == static_cast<float>(i % 977) + 0.25f &&
+            same = p.x == static_cast<float>(i) && p.y == static_cast<float>(i % 977) + 0.25f &&
                    p.z == -static_cast<float>(i % 13) &&
                    p.rgba == std::array<uint8_t, 4>{0, static_cast<uint8_t>((i % 4096) >> 8),
                                                     static_cast<uint8_t>(i % 256), 0};
