@@ -30,6 +30,9 @@ Engine& TheEngine() {
     return g_Program->engine;
 }
 
+// The baselines' counter of the pixels in which their picture differs from the engine's.
+constexpr const char* kDifferingPixels = "differing_pixels";
+
 // The state of the last program the next engine frame draws with.
 ProgramState g_Captured;
 void CaptureAfterFrame() {
@@ -51,12 +54,15 @@ vyr::CVYRLight* AddLight(vyr::CVYRNode& lit) {
     return light;
 }
 
-// Tells how far the bare frame's picture is from the engine's; they should be the same.
-void ComparePictures(const char* name, const std::vector<unsigned char>& engine) {
+// Tells how far the bare frame's picture is from the engine's; they should be the same. The
+// count goes to the row, which is short while it is not 0.
+void ComparePictures(const char* name, const std::vector<unsigned char>& engine,
+                     benchmark::State& state) {
     const long differing =
         CountDifferingPixels(engine, ReadTarget(TheEngine().Width(), TheEngine().Height()));
     if (differing != 0)
         std::fprintf(stderr, "%s: %ld pixels differ from the engine's\n", name, differing);
+    state.counters[kDifferingPixels] = static_cast<double>(differing);
 }
 
 // The scene the engine holds: the repetitions of the benchmarks come in any order, and each
@@ -113,7 +119,7 @@ void FrameBigBaseline(benchmark::State& state) {
         glFinish();
     };
     draw();
-    ComparePictures("frame_big", picture);
+    ComparePictures("frame_big", picture, state);
     for (auto _ : state) {
         for (int f = 0; f < kFramesPerRun; ++f) draw();
     }
@@ -233,7 +239,7 @@ void FrameManyBaseline(benchmark::State& state) {
         glFinish();
     };
     draw(1);
-    ComparePictures("frame_many", picture);
+    ComparePictures("frame_many", picture, state);
     int frame = 1;
     for (auto _ : state) {
         for (int f = 0; f < kFramesPerRun; ++f) draw(++frame);
@@ -299,7 +305,7 @@ int main(int argc, char** argv) {
     Register("animation_growth/1000", [](benchmark::State& s) { FrameAnimated(s, 1000); });
     return RunAndReport(
         argc, argv,
-        {{"frame_big", "frame_big/engine", "frame_big/baseline", 1.1},
-         {"frame_many", "frame_many/engine", "frame_many/baseline", 1.5},
+        {{"frame_big", "frame_big/engine", "frame_big/baseline", 1.1, kDifferingPixels},
+         {"frame_many", "frame_many/engine", "frame_many/baseline", 1.5, kDifferingPixels},
          {"animation_growth", "animation_growth/10000", "animation_growth/1000", 15.0}});
 }

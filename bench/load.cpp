@@ -80,6 +80,9 @@ void PcdLoadEngine(benchmark::State& state) {
     const std::filesystem::path& path = PcdFile();
     TheEngine().Clear();
     vyr::CVYR& context = TheEngine().Context();
+    // One untimed load first, as for the meshes.
+    static_cast<void>(context.LoadPCDFile(path.string(), true, false, &context));  // the root's
+    TheEngine().Clear();
     for (auto _ : state) {
         vyr::CVYRNode* cloud = context.LoadPCDFile(path.string(), true, false, &context);
         glFinish();
@@ -103,8 +106,10 @@ const char* SkipBlanks(const char* p, const char* end) {
 // Reads the file, finds the body after the DATA line and parses four numbers per line.
 void PcdLoadBaseline(benchmark::State& state) {
     const std::filesystem::path& path = PcdFile();
+    FileBytes text;
+    ReadWholeInto(path, text);
     for (auto _ : state) {
-        const FileBytes text = ReadWhole(path);
+        ReadWholeInto(path, text);
         const std::string_view view(text.data.get(), text.size);
         const size_t data = view.find("\nDATA ascii\n");
         const size_t points = view.find("\nPOINTS ");
@@ -192,7 +197,12 @@ const MeshFile& SmallPlainMeshFile() {
     return file;
 }
 
+// One load before the repetitions and each between them, untimed: every repetition finds the
+// file in the page cache and the heap that the last load gave back, as the baseline does.
 void LoadMesh(benchmark::State& state, const MeshFile& file) {
+    TheEngine().Clear();
+    if (!TheEngine().Load(file.path)) state.SkipWithError("the mesh file was refused");
+    glFinish();
     TheEngine().Clear();
     for (auto _ : state) {
         const bool loaded = TheEngine().Load(file.path);
@@ -204,11 +214,15 @@ void LoadMesh(benchmark::State& state, const MeshFile& file) {
     }
 }
 
-// Reads the file and uploads its two blocks; with sort, also orders the vertex positions.
+// Reads the whole file, the bytes the engine reads, into one buffer kept for every repetition
+// (read once before them), and uploads its two blocks; with sort, also orders the vertex
+// positions.
 void LoadMeshBaseline(benchmark::State& state, const MeshFile& file, bool sort) {
     TheEngine().Clear();
+    FileBytes bytes;
+    ReadWholeInto(file.path, bytes);
     for (auto _ : state) {
-        const FileBytes bytes = ReadWhole(file.path);
+        ReadWholeInto(file.path, bytes);
         if (bytes.size < file.indexOffset + file.indexBytes) {
             state.SkipWithError("the file is cut short");
             break;

@@ -1,9 +1,11 @@
-// Writes the model of the viewer's memory check: one lit mesh of 1,000,000 triangles.
-//     bench_write_model PATH
+// Writes a model of the viewer's memory check: one lit mesh of about 1,000,000 triangles, the
+// textured sheet of the other benchmarks or an untextured height field of 707 x 707 quads.
+//     bench_write_model PATH [sheet|field]
 
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string_view>
 
 #include "bench/support/offscreen_gl.h"
 #include "bench/support/scenes.h"
@@ -11,8 +13,9 @@
 #include "vyr/types/light.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s PATH\n", argv[0]);
+    const std::string_view kind = argc == 3 ? argv[2] : "sheet";
+    if ((argc != 2 && argc != 3) || (kind != "sheet" && kind != "field")) {
+        std::fprintf(stderr, "usage: %s PATH [sheet|field]\n", argv[0]);
         return 2;
     }
     try {
@@ -21,7 +24,9 @@ int main(int argc, char** argv) {
         bench::Engine engine(folder.Path(), gl.Width(), gl.Height());
         vyr::CVYR& context = engine.Context();
         std::unique_ptr<vyr::CVYRShape> mesh =
-            bench::Engine::NewMesh(bench::Sheet(500, 1000, 4.0f, 3.0f, -6.0f));
+            kind == "sheet" ? bench::Engine::NewMesh(bench::Sheet(500, 1000, 4.0f, 3.0f, -6.0f))
+                            : bench::Engine::NewMesh(bench::HeightField(707, 707, 8.0f, 8.0f, 1.0f,
+                                                                        {0.0f, -2.0f, -8.0f}));
         mesh->SetMaterial(bench::Material(0.5f, 0.4f, 0.3f), false);
         vyr::CVYRShape* shown = mesh.get();
         context.AddChild(mesh.release());

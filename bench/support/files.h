@@ -12,11 +12,16 @@ namespace bench {
 struct FileBytes {
     std::unique_ptr<char[]> data;
     size_t size = 0;
+    size_t capacity = 0;  // bytes of data
     std::span<const char> Span() const { return {data.get(), size}; }
 };
 
 // The whole file in one read, as the simplest loader takes it; empty when it cannot be read.
 FileBytes ReadWhole(const std::filesystem::path& path);
+// The same into bytes, whose array is kept when it is big enough: the repetitions of a
+// baseline then read into memory that is the process's already, instead of mapping and
+// faulting in a fresh block each time. False (size 0) when the file cannot be read.
+bool ReadWholeInto(const std::filesystem::path& path, FileBytes& bytes);
 
 // Where a block of bytes first lies in the file's bytes; throws when it is not there.
 size_t FindBlock(std::span<const char> file, std::span<const uint8_t> block);

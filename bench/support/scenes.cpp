@@ -39,6 +39,41 @@ MeshData Sheet(int rows, int columns, float width, float height, float z) {
     return mesh;
 }
 
+PlainMeshData HeightField(int rows, int columns, float width, float depth, float height,
+                          vyr::D3DXVECTOR3 centre) {
+    PlainMeshData mesh;
+    mesh.vertices.reserve(static_cast<size_t>(rows + 1) * static_cast<size_t>(columns + 1));
+    // Rolling hills: h(u, v) = height x (sin(au) cos(bv) + 1) / 2 over u, v in [0, 1].
+    constexpr float kA = 9.0f;
+    constexpr float kB = 7.0f;
+    for (int r = 0; r <= rows; ++r) {
+        for (int c = 0; c <= columns; ++c) {
+            const float u = static_cast<float>(c) / static_cast<float>(columns);
+            const float v = static_cast<float>(r) / static_cast<float>(rows);
+            const float h = height * 0.5f * (std::sin(kA * u) * std::cos(kB * v) + 1.0f);
+            // The normal of y = h(x, z): (-dh/dx, 1, -dh/dz), normalised.
+            const float dx = height * 0.5f * kA * std::cos(kA * u) * std::cos(kB * v) / width;
+            const float dz = -height * 0.5f * kB * std::sin(kA * u) * std::sin(kB * v) / depth;
+            const float length = std::sqrt(dx * dx + 1.0f + dz * dz);
+            mesh.vertices.push_back({centre.x + (u - 0.5f) * width, centre.y + h,
+                                     centre.z + (v - 0.5f) * depth, -dx / length, 1.0f / length,
+                                     -dz / length});
+        }
+    }
+    mesh.indices.reserve(static_cast<size_t>(rows) * static_cast<size_t>(columns) * 6);
+    const auto at = [columns](int r, int c) {
+        return static_cast<unsigned>(r * (columns + 1) + c);
+    };
+    // Counter-clockwise seen from above (+y): rows run along +z.
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            mesh.indices.insert(mesh.indices.end(), {at(r, c), at(r + 1, c + 1), at(r, c + 1),
+                                                     at(r, c), at(r + 1, c), at(r + 1, c + 1)});
+        }
+    }
+    return mesh;
+}
+
 MeshData Cube(float half, vyr::D3DXVECTOR3 centre) {
     // Each face: its normal and two axes whose cross product is the normal.
     struct Face {
@@ -107,6 +142,14 @@ void Engine::Frame(float seconds) {
 std::unique_ptr<vyr::CVYRShape> Engine::NewMesh(const MeshData& mesh) {
     auto shape = std::make_unique<vyr::CVYRShape>(
         mesh.vertices.data(), static_cast<unsigned>(mesh.vertices.size()), kVertexFormat,
+        mesh.indices.data(), static_cast<unsigned>(mesh.indices.size()));
+    if (!shape->m_bGeomRegistered) throw std::runtime_error("the mesh was refused");
+    return shape;
+}
+
+std::unique_ptr<vyr::CVYRShape> Engine::NewMesh(const PlainMeshData& mesh) {
+    auto shape = std::make_unique<vyr::CVYRShape>(
+        mesh.vertices.data(), static_cast<unsigned>(mesh.vertices.size()), kPlainVertexFormat,
         mesh.indices.data(), static_cast<unsigned>(mesh.indices.size()));
     if (!shape->m_bGeomRegistered) throw std::runtime_error("the mesh was refused");
     return shape;

@@ -25,9 +25,27 @@ struct MeshData {
     std::vector<unsigned> indices;  // three per triangle, counter-clockwise seen from the front
 };
 
+// One vertex of format 18: position and normal, for untextured meshes.
+struct PlainVertex {
+    float x, y, z;
+    float nx, ny, nz;
+};
+static_assert(sizeof(PlainVertex) == 24);
+inline constexpr uint32_t kPlainVertexFormat = 18;
+
+struct PlainMeshData {
+    std::vector<PlainVertex> vertices;
+    std::vector<unsigned> indices;
+};
+
 // A gently waved sheet of rows x columns quads (2 x rows x columns triangles) facing +z, centred
 // on (0, 0, z), width by height units. Neighbouring quads share their vertices.
 MeshData Sheet(int rows, int columns, float width, float height, float z);
+// A height field of rows x columns quads (2 x rows x columns triangles) over the x-z plane,
+// centred on (0, y, z), width by depth units, hills up to `height`: shared vertices with the
+// normals of the surface, facing +y.
+PlainMeshData HeightField(int rows, int columns, float width, float depth, float height,
+                          vyr::D3DXVECTOR3 centre);
 // A cube of 24 vertices and 12 triangles around the centre, faces outward.
 MeshData Cube(float half, vyr::D3DXVECTOR3 centre);
 
@@ -58,6 +76,7 @@ public:
 
     // A mesh node with its own geometry unit, owned by the caller until it is handed over.
     static std::unique_ptr<vyr::CVYRShape> NewMesh(const MeshData& mesh);
+    static std::unique_ptr<vyr::CVYRShape> NewMesh(const PlainMeshData& mesh);
     // Hands the meshes to a parent that is not yet in the scene, as the scene-file loader
     // attaches children: AddChild recomputes the parent's box over all its children each time,
     // which makes building a big flat group one by one quadratic.

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "vyr/context/context.h"
+#include "vyr/context/geometry_shadow.h"
 #include "vyr/math/matrix_functions.h"
 #include "vyr/math/vector_functions.h"
 #include "vyr/util/polygon.h"
@@ -49,12 +50,10 @@ D3DXMATRIX VYR_GetCoordSysFrom3Vertice(const D3DXVECTOR3* points, int32_t count)
 }
 
 void VYR_GetMaxMinVtx(const GEOMETRY_UNIT& unit, D3DXVECTOR3& max, D3DXVECTOR3& min) {
-    const size_t count =
-        std::min(static_cast<size_t>(std::max(unit.ShadowVtxCount, 0)), unit.ShadowVertices.size());
+    const ShadowData shadow(unit);
     max = min = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
-    for (size_t i = 0; i < count; ++i) {
-        const D3DXVECTOR4& v = unit.ShadowVertices[i];
-        const D3DXVECTOR3 p(v.x, v.y, v.z);
+    for (size_t i = 0; i < shadow.PositionCount(); ++i) {
+        const D3DXVECTOR3 p = shadow.Position(static_cast<int32_t>(i));
         if (i == 0) {
             max = min = p;
             continue;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vyr/context/geometry_shadow.h"
 #include "vyr/math/float_math.h"
 
 namespace vyr {
@@ -134,102 +135,94 @@ bool IsGeometryUnitSound(const GEOMETRY_UNIT& unit) {
             return false;
         }
     }
-    if (unit.bShadowReady == 0) return true;
-    if (unit.ShadowVtxCount < 0 || unit.ShadowTriCount < 0 ||
-        unit.ShadowVertices.size() < 2 * static_cast<uint64_t>(unit.ShadowVtxCount) ||
-        unit.Triangles.size() < static_cast<uint64_t>(unit.ShadowTriCount)) {
-        return false;
-    }
-    const auto welded = static_cast<uint32_t>(unit.ShadowVtxCount);
-    for (int32_t t = 0; t < unit.ShadowTriCount; ++t) {
-        const CTriangle& triangle = unit.Triangles[static_cast<size_t>(t)];
-        if (static_cast<uint32_t>(triangle.m_Vtx0) >= welded ||
-            static_cast<uint32_t>(triangle.m_Vtx1) >= welded ||
-            static_cast<uint32_t>(triangle.m_Vtx2) >= welded) {
-            return false;
-        }
-    }
-    return true;
+    return unit.bShadowReady == 0 || IsShadowDataSound(unit);
 }
 
 namespace {
 
-// The weld over positions given by vertex index. The triangles hold unwelded indices below
-// vertexCount (checked by the caller).
-template <class PositionAt>
-HVYRRET Weld(GEOMETRY_UNIT& unit, size_t vertexCount, size_t triangleCount, PositionAt positionAt) {
-    CTriangle* triangles = unit.Triangles.data();
+// What the weld finds: each vertex's welded position (-1 for a vertex no triangle uses) and, for
+// each welded position, the vertex it was first met at, in ascending order.
+struct WeldMap {
+    SharedArray<int32_t> weldOfVertex;
+    SharedArray<int32_t> keys;
+};
+
+// The weld over corners given by index, each below vertexCount (checked by the caller), and
+// positions given by vertex index.
+template <class CornerAt, class PositionAt>
+HVYRRET Weld(size_t vertexCount, size_t corners, CornerAt cornerAt, PositionAt positionAt,
+             WeldMap& out) {
     try {
         // Going through the corners in order, a vertex's group is found once; a group's key
-        // vertex is the vertex at which its position was first met.
-        std::vector<int32_t> groupOfVertex(vertexCount, -1);
-        const size_t most = std::min(vertexCount, 3 * triangleCount);
-        PositionGroups groups(most);
+        // vertex is the vertex at which its position was first met. The vertices' groups
+        // become their welded positions in place.
+        auto weldOf = SharedArray<int32_t>::AllocateForOverwrite(vertexCount);
+        if (vertexCount != 0 && !weldOf) return HVYRRET::OutOfMemory;
+        std::fill(weldOf.begin(), weldOf.end(), -1);
+        const size_t most = std::min(vertexCount, corners);
         std::vector<int32_t> keyVertex;
-        keyVertex.reserve(most);
-        // A corner's index, corners counted through the triangles in order.
-        const auto cornerAt = [triangles](size_t c) {
-            const CTriangle& triangle = triangles[c / 3];
-            const int32_t vertices[3] = {triangle.m_Vtx0, triangle.m_Vtx1, triangle.m_Vtx2};
-            return static_cast<size_t>(vertices[c % 3]);
-        };
-        const size_t corners = 3 * triangleCount;
-        for (size_t c = 0; c < corners; ++c) {
-            const size_t v = cornerAt(c);
-            int32_t& group = groupOfVertex[v];
-            if (group >= 0) continue;
-            group = groups.Find(positionAt(v));
-            if (static_cast<size_t>(group) == keyVertex.size()) {
-                keyVertex.push_back(static_cast<int32_t>(v));
+        {
+            PositionGroups groups(most);
+            keyVertex.reserve(most);
+            for (size_t c = 0; c < corners; ++c) {
+                const size_t v = cornerAt(c);
+                int32_t& group = weldOf[v];
+                if (group >= 0) continue;
+                group = groups.Find(positionAt(v));
+                if (static_cast<size_t>(group) == keyVertex.size()) {
+                    keyVertex.push_back(static_cast<int32_t>(v));
+                }
             }
         }
 
         // Welded positions take the order of their key vertices.
-        const size_t weldedCount = groups.Count();
-        auto welded = SharedArray<D3DXVECTOR4>::AllocateForOverwrite(2 * weldedCount);
-        auto copy = SharedArray<D3DXVECTOR4>::AllocateForOverwrite(2 * weldedCount);
-        if (weldedCount != 0 && (!welded || !copy)) return HVYRRET::OutOfMemory;
+        const size_t weldedCount = keyVertex.size();
+        auto keys = SharedArray<int32_t>::AllocateForOverwrite(weldedCount);
+        if (weldedCount != 0 && !keys) return HVYRRET::OutOfMemory;
         std::vector<int32_t> weldedOfGroup(weldedCount, -1);
         int32_t next = 0;
         for (size_t v = 0; v < vertexCount; ++v) {
-            const int32_t group = groupOfVertex[v];
+            const int32_t group = weldOf[v];
             if (group < 0 || keyVertex[static_cast<size_t>(group)] != static_cast<int32_t>(v)) {
                 continue;
             }
-            const D3DXVECTOR4 p = positionAt(v);
-            welded[static_cast<size_t>(next)] = p;
-            welded[weldedCount + static_cast<size_t>(next)] = D3DXVECTOR4(p.x, p.y, p.z, 0.0f);
+            keys[static_cast<size_t>(next)] = static_cast<int32_t>(v);
             weldedOfGroup[static_cast<size_t>(group)] = next++;
         }
-        for (size_t t = 0; t < triangleCount; ++t) {
-            for (int32_t* v : {&triangles[t].m_Vtx0, &triangles[t].m_Vtx1, &triangles[t].m_Vtx2}) {
-                *v = weldedOfGroup[static_cast<size_t>(groupOfVertex[static_cast<size_t>(*v)])];
-            }
+        for (int32_t& weld : weldOf) {
+            if (weld >= 0) weld = weldedOfGroup[static_cast<size_t>(weld)];
         }
-        std::memcpy(copy.data(), welded.data(), welded.size_bytes());
-        unit.ShadowVertices = std::move(welded);
-        unit.ShadowVerticesCopy = std::move(copy);
-        unit.ShadowVtxCount = static_cast<int32_t>(weldedCount);
-        unit.ShadowTriCount = static_cast<int32_t>(triangleCount);
+        out.weldOfVertex = std::move(weldOf);
+        out.keys = std::move(keys);
     } catch (const std::bad_alloc&) {
         return HVYRRET::OutOfMemory;
     }
-    BuildNormals(unit);
-    unit.bShadowReady = 1;
     return HVYRRET::Ok;
 }
 
-// CalculatePlane for triangles whose normals BuildNormals has just set: the plane through a
+// Clears every form of shadow data the unit holds.
+void ResetShadowData(GEOMETRY_UNIT& unit) {
+    unit.bShadowReady = 0;
+    unit.ShadowVtxCount = 0;
+    unit.ShadowTriCount = 0;
+    unit.ShadowVertices.Reset();
+    unit.Triangles.Reset();
+    unit.WeldOfVertex.Reset();
+    unit.WeldKeys.Reset();
+    unit.bWeldIdentity = 0;
+}
+
+// CalculatePlane for triangles whose normals are those of FaceNormal: the plane through a
 // triangle's points has that normal, so only its distance is computed.
 void CalculatePlaneFromNormals(GEOMETRY_UNIT& unit) {
     unit.bPlanar = 1;
     bool havePlane = false;
-    const size_t count = static_cast<size_t>(unit.ShadowTriCount);
-    for (size_t t = 0; t < count; ++t) {
-        const CTriangle& triangle = unit.Triangles[t];
+    const ShadowData shadow(unit);
+    for (size_t t = 0; t < shadow.TriangleCount(); ++t) {
+        const CTriangle triangle = shadow.Triangle(t);
         const D3DXVECTOR3& normal = triangle.m_Normal;
         if (normal.x == 0.0f && normal.y == 0.0f && normal.z == 0.0f) continue;
-        const D3DXVECTOR3 p0 = XYZ(unit.ShadowVertices[static_cast<size_t>(triangle.m_Vtx0)]);
+        const D3DXVECTOR3 p0 = shadow.Position(triangle.m_Vtx0);
         D3DXPLANE plane;
         D3DXPlaneFromPointNormal(&plane, &p0, &normal);
         // Normalising a plane whose normal is of length exactly 1 changes nothing.
@@ -243,39 +236,42 @@ void CalculatePlaneFromNormals(GEOMETRY_UNIT& unit) {
 }  // namespace
 
 HVYRRET PrepareShadowData(GEOMETRY_UNIT& unit) {
-    unit.bShadowReady = 0;
-    const auto vertexCount = static_cast<size_t>(unit.VtxCount);
-    const auto triangleCount = static_cast<size_t>(unit.IdxCount / 3);
-    auto triangles = SharedArray<CTriangle>::AllocateForOverwrite(triangleCount);
-    if (triangleCount != 0 && !triangles) return HVYRRET::OutOfMemory;
+    ResetShadowData(unit);
+    const auto vertexCount = static_cast<size_t>(std::max(unit.VtxCount, 0));
+    const auto triangleCount = static_cast<size_t>(std::max(unit.IdxCount / 3, 0));
     const uint8_t* indices = unit.Indices.data();
-    for (size_t t = 0; t < triangleCount; ++t) {
-        CTriangle& triangle = triangles[t];
-        triangle = CTriangle();
-        triangle.m_Vtx0 = static_cast<int32_t>(IndexAt(indices, unit.IdxFormat, 3 * t));
-        triangle.m_Vtx1 = static_cast<int32_t>(IndexAt(indices, unit.IdxFormat, 3 * t + 1));
-        triangle.m_Vtx2 = static_cast<int32_t>(IndexAt(indices, unit.IdxFormat, 3 * t + 2));
-        for (const int32_t v : {triangle.m_Vtx0, triangle.m_Vtx1, triangle.m_Vtx2}) {
-            if (v < 0 || static_cast<size_t>(v) >= vertexCount) return HVYRRET::Failed;
-        }
+    const _D3DFORMAT format = unit.IdxFormat;
+    if (unit.Indices.size() < Bytes(3 * static_cast<int64_t>(triangleCount), unit.IdxSize)) {
+        return HVYRRET::Failed;
     }
-    unit.Triangles = std::move(triangles);
-    unit.ShadowTriCount = static_cast<int32_t>(triangleCount);
+    for (size_t c = 0; c < 3 * triangleCount; ++c) {
+        if (IndexAt(indices, format, c) >= vertexCount) return HVYRRET::Failed;
+    }
     // The positions are the first three floats of each vertex, read where they lie.
     const uint8_t* vertices = unit.Vertices.data();
     const auto stride = static_cast<size_t>(unit.Stride);
-    const HVYRRET welded = Weld(unit, vertexCount, triangleCount, [=](size_t v) {
-        float xyz[3];
-        std::memcpy(xyz, vertices + v * stride, sizeof xyz);
-        return D3DXVECTOR4(xyz[0], xyz[1], xyz[2], 1.0f);
-    });
-    if (welded == HVYRRET::Ok) {
-        CalculatePlaneFromNormals(unit);
-    } else {
+    WeldMap map;
+    const HVYRRET welded = Weld(
+        vertexCount, 3 * triangleCount, [=](size_t c) { return IndexAt(indices, format, c); },
+        [=](size_t v) {
+            float xyz[3];
+            std::memcpy(xyz, vertices + v * stride, sizeof xyz);
+            return D3DXVECTOR4(xyz[0], xyz[1], xyz[2], 1.0f);
+        },
+        map);
+    if (welded != HVYRRET::Ok) return welded;
+    if (vertexCount == 0) {
+        // Nothing to derive from: the empty arrays say as much.
+        unit.ShadowVtxCount = 0;
         unit.ShadowTriCount = 0;
-        unit.Triangles.Reset();
+    } else {
+        unit.ShadowVtxCount = static_cast<int32_t>(map.keys.size());
+        unit.ShadowTriCount = static_cast<int32_t>(triangleCount);
+        KeepWeldMap(unit, std::move(map.weldOfVertex), std::move(map.keys));
     }
-    return welded;
+    unit.bShadowReady = 1;
+    CalculatePlaneFromNormals(unit);
+    return HVYRRET::Ok;
 }
 
 HVYRRET ProcessGeomForShadowVolume(GEOMETRY_UNIT& unit) {
@@ -284,17 +280,51 @@ HVYRRET ProcessGeomForShadowVolume(GEOMETRY_UNIT& unit) {
                                                 unit.ShadowVertices.size());
     const size_t triangleCount = std::min<size_t>(
         static_cast<size_t>(std::max(unit.IdxCount / 3, 0)), unit.Triangles.size());
-    const CTriangle* triangles = unit.Triangles.data();
+    CTriangle* triangles = unit.Triangles.data();
     for (size_t t = 0; t < triangleCount; ++t) {
         for (const int32_t v : {triangles[t].m_Vtx0, triangles[t].m_Vtx1, triangles[t].m_Vtx2}) {
             if (v < 0 || static_cast<size_t>(v) >= vertexCount) return HVYRRET::Failed;
         }
     }
     const SharedArray<D3DXVECTOR4> positions = unit.ShadowVertices;
-    return Weld(unit, vertexCount, triangleCount, [&positions](size_t v) { return positions[v]; });
+    const auto cornerAt = [triangles](size_t c) {
+        const CTriangle& triangle = triangles[c / 3];
+        const int32_t vertices[3] = {triangle.m_Vtx0, triangle.m_Vtx1, triangle.m_Vtx2};
+        return static_cast<size_t>(vertices[c % 3]);
+    };
+    WeldMap map;
+    const HVYRRET welded = Weld(
+        vertexCount, 3 * triangleCount, cornerAt, [&positions](size_t v) { return positions[v]; },
+        map);
+    if (welded != HVYRRET::Ok) return welded;
+    // The arrays themselves: the caller gave them and takes them back welded.
+    const size_t weldedCount = map.keys.size();
+    auto weldedPositions = SharedArray<D3DXVECTOR4>::AllocateForOverwrite(2 * weldedCount);
+    if (weldedCount != 0 && !weldedPositions) return HVYRRET::OutOfMemory;
+    for (size_t j = 0; j < weldedCount; ++j) {
+        const D3DXVECTOR4& p = positions[static_cast<size_t>(map.keys[j])];
+        weldedPositions[j] = p;
+        weldedPositions[weldedCount + j] = D3DXVECTOR4(p.x, p.y, p.z, 0.0f);
+    }
+    for (size_t t = 0; t < triangleCount; ++t) {
+        for (int32_t* v : {&triangles[t].m_Vtx0, &triangles[t].m_Vtx1, &triangles[t].m_Vtx2}) {
+            *v = map.weldOfVertex[static_cast<size_t>(*v)];
+        }
+    }
+    unit.WeldOfVertex.Reset();
+    unit.WeldKeys.Reset();
+    unit.bWeldIdentity = 0;
+    unit.ShadowVertices = std::move(weldedPositions);
+    unit.ShadowVtxCount = static_cast<int32_t>(weldedCount);
+    unit.ShadowTriCount = static_cast<int32_t>(triangleCount);
+    BuildNormals(unit);
+    unit.bShadowReady = 1;
+    return HVYRRET::Ok;
 }
 
 void BuildNormals(GEOMETRY_UNIT& unit) {
+    // The weld's map derives its normals.
+    if (ShadowData(unit).Derived()) return;
     const size_t positions = unit.ShadowVertices.size();
     const size_t count = std::min<size_t>(static_cast<size_t>(std::max(unit.ShadowTriCount, 0)),
                                           unit.Triangles.size());
@@ -307,30 +337,21 @@ void BuildNormals(GEOMETRY_UNIT& unit) {
             triangle.m_Normal = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
             continue;
         }
-        const D3DXVECTOR3 p0 = XYZ(unit.ShadowVertices[i0]);
-        const D3DXVECTOR3 edge1 = XYZ(unit.ShadowVertices[i1]) - p0;
-        const D3DXVECTOR3 edge2 = XYZ(unit.ShadowVertices[i2]) - p0;
-        D3DXVECTOR3 normal;
-        D3DXVec3Cross(&normal, &edge1, &edge2);
-        D3DXVec3Normalize(&triangle.m_Normal, &normal);
+        triangle.m_Normal = FaceNormal(XYZ(unit.ShadowVertices[i0]), XYZ(unit.ShadowVertices[i1]),
+                                       XYZ(unit.ShadowVertices[i2]));
     }
 }
 
 void CalculatePlane(GEOMETRY_UNIT& unit) {
     unit.bPlanar = 1;
-    const size_t positions = unit.ShadowVertices.size();
-    const size_t count = std::min<size_t>(static_cast<size_t>(std::max(unit.ShadowTriCount, 0)),
-                                          unit.Triangles.size());
+    const ShadowData shadow(unit);
     bool havePlane = false;
-    for (size_t t = 0; t < count; ++t) {
-        const CTriangle& triangle = unit.Triangles[t];
-        const auto i0 = static_cast<size_t>(triangle.m_Vtx0);
-        const auto i1 = static_cast<size_t>(triangle.m_Vtx1);
-        const auto i2 = static_cast<size_t>(triangle.m_Vtx2);
-        if (i0 >= positions || i1 >= positions || i2 >= positions) continue;
-        const D3DXVECTOR3 p0 = XYZ(unit.ShadowVertices[i0]);
-        const D3DXVECTOR3 p1 = XYZ(unit.ShadowVertices[i1]);
-        const D3DXVECTOR3 p2 = XYZ(unit.ShadowVertices[i2]);
+    int32_t corners[3];
+    for (size_t t = 0; t < shadow.TriangleCount(); ++t) {
+        if (!shadow.Corners(t, corners)) continue;
+        const D3DXVECTOR3 p0 = shadow.Position(corners[0]);
+        const D3DXVECTOR3 p1 = shadow.Position(corners[1]);
+        const D3DXVECTOR3 p2 = shadow.Position(corners[2]);
         D3DXPLANE plane;
         D3DXPlaneFromPoints(&plane, &p0, &p1, &p2);
         D3DXPlaneNormalize(&plane, &plane);
@@ -340,8 +361,8 @@ void CalculatePlane(GEOMETRY_UNIT& unit) {
 }
 
 bool SearchEdges(GEOMETRY_UNIT& unit) {
-    const size_t count = std::min<size_t>(static_cast<size_t>(std::max(unit.ShadowTriCount, 0)),
-                                          unit.Triangles.size());
+    const ShadowData shadow(unit);
+    const size_t count = shadow.TriangleCount();
     try {
         std::vector<CEdge> edges;
         edges.reserve(3 * count);
@@ -352,7 +373,7 @@ bool SearchEdges(GEOMETRY_UNIT& unit) {
             return uint64_t{static_cast<uint32_t>(first)} << 32 | static_cast<uint32_t>(second);
         };
         for (size_t t = 0; t < count; ++t) {
-            const CTriangle& triangle = unit.Triangles[t];
+            const CTriangle triangle = shadow.Triangle(t);
             const int32_t corners[3] = {triangle.m_Vtx0, triangle.m_Vtx1, triangle.m_Vtx2};
             for (int k = 0; k < 3; ++k) {
                 const int32_t a = corners[k];

@@ -9,13 +9,14 @@ namespace vyr {
 
 // Whether the unit's counts agree with its arrays and every index lies below VtxCount: the
 // arrays hold VtxCount x Stride and IdxCount x IdxSize bytes, Stride is at least a position, the
-// index format is 16- or 32-bit, and stored shadow data (bShadowReady) has 2 x ShadowVtxCount
-// positions and ShadowTriCount triangles whose indices lie below ShadowVtxCount.
+// index format is 16- or 32-bit, and shadow data (bShadowReady), in either form, fits its arrays
+// with every triangle's corners below ShadowVtxCount (IsShadowDataSound).
 bool IsGeometryUnitSound(const GEOMETRY_UNIT& unit);
 
-// Builds the shadow data of a unit that has indices and none yet: one position (x, y, z, 1) per
-// vertex, one triangle per three indices (two trailing indices are ignored), then the weld and
-// the plane. Ok, or OutOfMemory with bShadowReady 0. The unit must be sound.
+// Builds the shadow data of a unit that has indices: one triangle per three indices (two
+// trailing indices are ignored), welded, then the plane. The unit keeps the weld's map
+// (geometry_unit.h): the triangles, positions and normals are derived from it when asked. Ok,
+// OutOfMemory or Failed (an index beyond the vertices) with bShadowReady 0.
 HVYRRET PrepareShadowData(GEOMETRY_UNIT& unit);
 
 // The weld: from ShadowVertices holding VtxCount positions (w = 1) and Triangles holding the
@@ -23,13 +24,13 @@ HVYRRET PrepareShadowData(GEOMETRY_UNIT& unit);
 // and w compare equal; -0 equals 0, and NaNs weld only with the same bits), ordered by the
 // vertex index at which each was first met going through the triangles' corners in order;
 // vertices no triangle uses drop out. ShadowVertices becomes the N positions with w = 1 and the
-// same N with w = 0, the triangles index them and get their normals, and ShadowVerticesCopy
-// holds a copy. One pass over the corners and one over the vertices, without sorting.
+// same N with w = 0, and the triangles index them and get their normals: the unit holds the
+// arrays themselves. One pass over the corners and one over the vertices, without sorting.
 // OutOfMemory (bShadowReady 0, triangles unwelded) or Failed for an index beyond the positions.
 HVYRRET ProcessGeomForShadowVolume(GEOMETRY_UNIT& unit);
 
-// Each triangle's normal: normalise((P1 - P0) x (P2 - P0)) of its welded positions; (0, 0, 0)
-// for a degenerate one.
+// Each stored triangle's normal: FaceNormal of its welded positions. Nothing to do for a unit
+// that holds the weld's map.
 void BuildNormals(GEOMETRY_UNIT& unit);
 
 // bPlanar and Plane from the shadow triangles: the plane of the first triangle with a normal is

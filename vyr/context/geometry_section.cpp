@@ -11,6 +11,7 @@
 
 #include "vyr/context/geometry_pool.h"
 #include "vyr/context/geometry_preparation.h"
+#include "vyr/context/geometry_shadow.h"
 #include "vyr/context/record_tags.h"
 #include "vyr/io/records.h"
 #include "vyr/util/gl_error.h"
@@ -112,35 +113,21 @@ bool GeometryPool::Load(io::Reader& reader, const PoolLoad& load, const Geometry
                     static_cast<int32_t>(unit.IBDesc.Size / 4), unit.ID);
         }
 
+        unit.IdxFormat = format;
+        unit.IdxSize = IndexSize(format);
+        unit.IdxCount =
+            static_cast<int32_t>(unit.IBDesc.Size / static_cast<uint32_t>(unit.IdxSize));
+        unit.PrimCount = unit.IdxCount / 3;
+
         if (hasShadowFlag) {
             bool shadow = false;
             if (!reader.Read(shadow))
                 return Refuse(reader, "The shadow data is cut short", unit.ID);
             unit.bShadowReady = shadow ? 1 : 0;
         }
-        if (unit.bShadowReady != 0) {
-            uint32_t welded = 0;
-            uint32_t triangles = 0;
-            if (!reader.ReadCount(welded, 2 * sizeof(D3DXVECTOR4)) ||
-                welded > static_cast<uint32_t>(std::numeric_limits<int32_t>::max() / 2) ||
-                !ReadShared(reader, unit.ShadowVertices, uint64_t{2} * welded) ||
-                !reader.ReadCount(triangles, sizeof(CTriangle)) ||
-                triangles > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ||
-                !ReadShared(reader, unit.Triangles, triangles)) {
-                return Refuse(reader, "The shadow data is cut short", unit.ID);
-            }
-            unit.ShadowVtxCount = static_cast<int32_t>(welded);
-            unit.ShadowTriCount = static_cast<int32_t>(triangles);
-            for (CTriangle& triangle : unit.Triangles) {
-                std::memset(triangle.m_Reserved, 0, sizeof triangle.m_Reserved);
-            }
+        if (unit.bShadowReady != 0 && !ReadShadowData(reader, unit)) {
+            return Refuse(reader, "The shadow data is cut short", unit.ID);
         }
-
-        unit.IdxFormat = format;
-        unit.IdxSize = IndexSize(format);
-        unit.IdxCount =
-            static_cast<int32_t>(unit.IBDesc.Size / static_cast<uint32_t>(unit.IdxSize));
-        unit.PrimCount = unit.IdxCount / 3;
         if (!IsGeometryUnitSound(unit)) {
             return Refuse(reader, "An index or triangle lies beyond the vertices", unit.ID);
         }
@@ -175,10 +162,7 @@ bool GeometryPool::Save(io::Writer& writer, std::span<const uint8_t> referenced,
         const bool shadow = unit.bShadowReady != 0;
         if (unit.VBDesc.Size > unit.Vertices.size() || indexBytes > unit.Indices.size() ||
             indexBytes > std::numeric_limits<uint32_t>::max() ||
-            (shadow &&
-             (unit.ShadowVtxCount < 0 || unit.ShadowTriCount < 0 ||
-              unit.ShadowVertices.size() < 2 * static_cast<uint64_t>(unit.ShadowVtxCount) ||
-              unit.Triangles.size() < static_cast<uint64_t>(unit.ShadowTriCount)))) {
+            (shadow && !IsShadowDataSound(unit))) {
             VYR_LOG_ERR(
                 "VYR ErrMsg: CVYR->SaveGeometryPool() => The geometry unit is damaged!(GUID=%d)",
                 unit.ID);
@@ -197,14 +181,7 @@ bool GeometryPool::Save(io::Writer& writer, std::span<const uint8_t> referenced,
         writer.Write(indexDesc);
         writer.Write(unit.Indices.data(), static_cast<size_t>(indexBytes));
         writer.Write(shadow);
-        if (shadow) {
-            writer.Write(static_cast<uint32_t>(unit.ShadowVtxCount));
-            writer.Write(unit.ShadowVertices.data(),
-                         2 * static_cast<size_t>(unit.ShadowVtxCount) * sizeof(D3DXVECTOR4));
-            writer.Write(static_cast<uint32_t>(unit.ShadowTriCount));
-            writer.Write(unit.Triangles.data(),
-                         static_cast<size_t>(unit.ShadowTriCount) * sizeof(CTriangle));
-        }
+        if (shadow) WriteShadowData(writer, unit);
         if (progress) {
             progress(static_cast<int32_t>(10.0 + 35.0 * static_cast<double>(i) /
                                                      static_cast<double>(units.size())));

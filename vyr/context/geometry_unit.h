@@ -64,14 +64,25 @@ struct GEOMETRY_UNIT {
 
     // Shadow data: the ShadowVtxCount (N) welded positions with w = 1, then the same N with
     // w = 0 (extruded to infinity by shadow volumes); ShadowTriCount triangles whose indices
-    // lie below N, each with its unit face normal.
+    // lie below N, each with its unit face normal. Read it through ShadowData
+    // (geometry_shadow.h), which takes either of the two forms a unit holds it in:
+    // - the weld's map (WeldOfVertex not empty, or bWeldIdentity), what the weld leaves and
+    //   what stored shadow data becomes when it is what the weld gives: each vertex's welded
+    //   position (-1 for a vertex no triangle uses) and the vertex each welded position was
+    //   taken from. The positions, triangles and normals follow from these, Vertices and
+    //   Indices, 8 bytes a vertex in place of 60 a triangle. When every vertex is used and no
+    //   two share a position, the map is the identity and nothing is held (bWeldIdentity);
+    // - the arrays themselves (ShadowVertices, 2N, and Triangles), for stored data that the
+    //   weld would not give again, and for units built by hand.
     int32_t ShadowVtxCount = 0;
     int32_t ShadowTriCount = 0;
     int32_t EdgeCount = 0;
     SharedArray<D3DXVECTOR4> ShadowVertices;  // 2N
     SharedArray<CTriangle> Triangles;
-    SharedArray<CEdge> Edges;                     // nothing fills it
-    SharedArray<D3DXVECTOR4> ShadowVerticesCopy;  // 2N, when the weld ran here; none from files
+    SharedArray<CEdge> Edges;           // nothing fills it
+    SharedArray<int32_t> WeldOfVertex;  // VtxCount
+    SharedArray<int32_t> WeldKeys;      // N
+    uint8_t bWeldIdentity = 0;          // vertex v is welded position v, N = VtxCount
     uint8_t bShadowReady = 0;
 
     // Subdivided set: each level splits every triangle into four. Level 0: none.

@@ -9,9 +9,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "vyr/io/file.h"
 #include "vyr/math/color_types.h"
@@ -131,64 +135,141 @@ void ForEachToken(std::string_view text, F&& f) {
     }
 }
 
-// The header up to and including the DATA line; returns the offset of the body.
-size_t ParseHeader(std::string_view text, PCD_HEADER& header) {
-    std::vector<std::string_view> fields;
-    std::vector<int64_t> counts;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t eol = std::min(text.find('\n', at), text.size());
-        const std::string_view line = text.substr(at, eol - at);
-        at = std::min(eol + 1, text.size());
+// The header, one line at a time up to and including the DATA line.
+class HeaderParser {
+public:
+    explicit HeaderParser(PCD_HEADER& header) : m_Header(header) {}
+
+    // One line without its '\n'; true once it was the DATA line, which ends the header.
+    bool Line(std::string_view line) {
         const auto rest = [&](std::string_view keyword) { return line.substr(keyword.size()); };
         if (line.starts_with("FIELDS")) {
-            fields.clear();
-            ForEachToken(rest("FIELDS"), [&](std::string_view name) { fields.push_back(name); });
+            m_Fields.clear();
+            ForEachToken(rest("FIELDS"),
+                         [&](std::string_view name) { m_Fields.emplace_back(name); });
         } else if (line.starts_with("COUNT")) {
-            counts.clear();
+            m_Counts.clear();
             ForEachToken(rest("COUNT"), [&](std::string_view token) {
                 const std::optional<int64_t> count = ParseHeaderInteger(token);
-                counts.push_back(count && *count >= 1 ? std::min(*count, kMaxFieldCount) : 1);
+                m_Counts.push_back(count && *count >= 1 ? std::min(*count, kMaxFieldCount) : 1);
             });
         } else if (line.starts_with("WIDTH")) {
-            header.Width = ParseHeaderInteger(rest("WIDTH"));
+            m_Header.Width = ParseHeaderInteger(rest("WIDTH"));
         } else if (line.starts_with("HEIGHT")) {
-            header.Height = ParseHeaderInteger(rest("HEIGHT"));
+            m_Header.Height = ParseHeaderInteger(rest("HEIGHT"));
         } else if (line.starts_with("POINTS")) {
-            header.PointCount = ParseHeaderInteger(rest("POINTS")).value_or(0);
+            m_Header.PointCount = ParseHeaderInteger(rest("POINTS")).value_or(0);
         } else if (line.starts_with("DATA")) {
-            header.bData = true;
-            header.bAscii = rest("DATA").find("ascii") != std::string_view::npos;
-            break;
+            m_Header.bData = true;
+            m_Header.bAscii = rest("DATA").find("ascii") != std::string_view::npos;
+            return true;
         }
+        return false;
     }
 
     // Columns by the place of each field, allowing for the width of those before it.
-    int64_t x = -1;
-    int64_t y = -1;
-    int64_t z = -1;
-    int64_t column = 0;
-    const auto first = [&column](int64_t& slot) {
-        if (slot < 0) slot = column;
-    };
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const std::string_view name = fields[i];
-        if (name == "x") first(x);
-        if (name == "y") first(y);
-        if (name == "z") first(z);
-        if (name == "rgb" || name == "rgba") first(header.ColorCol);
-        if (name == "intensity") first(header.IntensityCol);
-        if (name == "normal_x") header.bNormal = true;
-        column += i < counts.size() ? counts[i] : 1;
+    void Finish() {
+        int64_t x = -1;
+        int64_t y = -1;
+        int64_t z = -1;
+        int64_t column = 0;
+        const auto first = [&column](int64_t& slot) {
+            if (slot < 0) slot = column;
+        };
+        for (size_t i = 0; i < m_Fields.size(); ++i) {
+            const std::string_view name = m_Fields[i];
+            if (name == "x") first(x);
+            if (name == "y") first(y);
+            if (name == "z") first(z);
+            if (name == "rgb" || name == "rgba") first(m_Header.ColorCol);
+            if (name == "intensity") first(m_Header.IntensityCol);
+            if (name == "normal_x") m_Header.bNormal = true;
+            column += i < m_Counts.size() ? m_Counts[i] : 1;
+        }
+        m_Header.bColor = m_Header.ColorCol >= 0;
+        m_Header.bIntensity = m_Header.IntensityCol >= 0;
+        if (x >= 0 && y >= 0 && z >= 0) {
+            m_Header.XCol = x;
+            m_Header.YCol = y;
+            m_Header.ZCol = z;
+        }
     }
-    header.bColor = header.ColorCol >= 0;
-    header.bIntensity = header.IntensityCol >= 0;
-    if (x >= 0 && y >= 0 && z >= 0) {
-        header.XCol = x;
-        header.YCol = y;
-        header.ZCol = z;
+
+private:
+    PCD_HEADER& m_Header;
+    std::vector<std::string> m_Fields;
+    std::vector<int64_t> m_Counts;
+};
+
+// What the text is read from, a piece at a time: Fill puts up to `room` bytes at `into` and
+// returns how many (0 at the end).
+using TextSource = std::function<size_t(char* into, size_t room)>;
+
+// A window of whole lines over a source, read in pieces of kPieceBytes: the last line of a piece
+// that does not end in it waits for the next. A line longer than a piece widens the window to
+// hold it, so the memory held is a piece or the longest line.
+class LineWindow {
+public:
+    static constexpr size_t kPieceBytes = 1 << 20;
+
+    explicit LineWindow(TextSource source) : m_Source(std::move(source)), m_Buffer(kPieceBytes) {}
+
+    // The next run of whole lines (each ending in '\n', but the file's last line), empty at the
+    // end of the text. What Consumed does not take is handed out again.
+    std::string_view Lines() {
+        for (;;) {
+            const std::string_view held(m_Buffer.data() + m_Start, m_End - m_Start);
+            const size_t last = held.rfind('\n');
+            if (last != std::string_view::npos) return held.substr(0, last + 1);
+            if (m_Ended) return held;
+            Refill();
+        }
     }
-    return at;
+    void Consume(size_t bytes) {
+        m_Start += bytes;
+        m_Taken += bytes;
+    }
+    // Bytes consumed since the start of the text.
+    uint64_t Taken() const { return m_Taken; }
+
+private:
+    // Keeps the unconsumed tail, then reads after it; widens the buffer for a line without end.
+    void Refill() {
+        const size_t tail = m_End - m_Start;
+        std::memmove(m_Buffer.data(), m_Buffer.data() + m_Start, tail);
+        m_Start = 0;
+        m_End = tail;
+        if (m_Buffer.size() - m_End < kPieceBytes / 2) m_Buffer.resize(2 * m_Buffer.size());
+        const size_t read = m_Source(m_Buffer.data() + m_End, m_Buffer.size() - m_End);
+        m_End += read;
+        if (read == 0) m_Ended = true;
+    }
+
+    TextSource m_Source;
+    std::vector<char> m_Buffer;
+    size_t m_Start = 0;
+    size_t m_End = 0;
+    uint64_t m_Taken = 0;
+    bool m_Ended = false;
+};
+
+// Reads the header up to and including the DATA line.
+void ReadHeader(LineWindow& window, PCD_HEADER& header) {
+    HeaderParser parser(header);
+    for (;;) {
+        const std::string_view lines = window.Lines();
+        if (lines.empty()) break;
+        size_t at = 0;
+        bool done = false;
+        while (at < lines.size() && !done) {
+            const size_t eol = std::min(lines.find('\n', at), lines.size());
+            done = parser.Line(lines.substr(at, eol - at));
+            at = std::min(eol + 1, lines.size());
+        }
+        window.Consume(at);
+        if (done) break;
+    }
+    parser.Finish();
 }
 
 // Red, green, blue and alpha bytes in memory order, from 0xAARRGGBB.
@@ -273,7 +354,8 @@ PCD_READ_RESULT Refuse(PCD_READ_RESULT result, std::string_view reason) {
     return result;
 }
 
-PCD_READ_RESULT ParseBody(std::string_view body, PCD_READ_RESULT result) {
+// bodyBytes: the bytes of the text after the header, which bound the points it can hold.
+PCD_READ_RESULT ParseBody(LineWindow& window, uint64_t bodyBytes, PCD_READ_RESULT result) {
     const PCD_HEADER& header = result.Header;
     PCD_CLOUD& cloud = result.Cloud;
 
@@ -296,8 +378,8 @@ PCD_READ_RESULT ParseBody(std::string_view body, PCD_READ_RESULT result) {
     // A readable point takes at least "a b c" and a line break, so the file's size bounds the
     // vertices whatever POINTS claims.
     const auto wanted = static_cast<uint64_t>(*header.PointCount);
-    const uint64_t capacity = std::min<uint64_t>(
-        {wanted, (uint64_t{body.size()} + 1) / 6, std::numeric_limits<uint32_t>::max()});
+    const uint64_t capacity =
+        std::min<uint64_t>({wanted, (bodyBytes + 1) / 6, std::numeric_limits<uint32_t>::max()});
     // The points go straight into the array that the geometry unit keeps; every byte of a
     // kept point is written, and only kept points are handed on.
     SharedArray<uint8_t> vertices =
@@ -310,32 +392,37 @@ PCD_READ_RESULT ParseBody(std::string_view body, PCD_READ_RESULT result) {
     // The box is taken here, while the point is at hand, not in a pass of its own.
     D3DXVECTOR3 boxMax{0.0f, 0.0f, 0.0f};
     D3DXVECTOR3 boxMin{0.0f, 0.0f, 0.0f};
-    const char* p = body.data();
-    const char* const end = p + body.size();
-    while (p != end && lines < wanted && kept < capacity) {
-        ColorPoint point{};
-        const char* next = end;
-        const LineKind kind = ParsePointLine(p, end, columns, point, next);
-        p = next;
-        if (kind == LineKind::Blank) continue;
-        ++lines;
-        if (kind == LineKind::Dropped) continue;
-        // A copy of a constant size, not a call.
-        if (stride == sizeof point) {
-            std::memcpy(out, &point, sizeof point);
-        } else {
-            std::memcpy(out, &point, 3 * sizeof(float));
+    while (lines < wanted && kept < capacity) {
+        const std::string_view text = window.Lines();
+        if (text.empty()) break;
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        while (p != end && lines < wanted && kept < capacity) {
+            ColorPoint point{};
+            const char* next = end;
+            const LineKind kind = ParsePointLine(p, end, columns, point, next);
+            p = next;
+            if (kind == LineKind::Blank) continue;
+            ++lines;
+            if (kind == LineKind::Dropped) continue;
+            // A copy of a constant size, not a call.
+            if (stride == sizeof point) {
+                std::memcpy(out, &point, sizeof point);
+            } else {
+                std::memcpy(out, &point, 3 * sizeof(float));
+            }
+            out += stride;
+            if (kept == 0) {
+                boxMax = boxMin = {point.x, point.y, point.z};
+            } else {
+                boxMax = {std::max(boxMax.x, point.x), std::max(boxMax.y, point.y),
+                          std::max(boxMax.z, point.z)};
+                boxMin = {std::min(boxMin.x, point.x), std::min(boxMin.y, point.y),
+                          std::min(boxMin.z, point.z)};
+            }
+            ++kept;
         }
-        out += stride;
-        if (kept == 0) {
-            boxMax = boxMin = {point.x, point.y, point.z};
-        } else {
-            boxMax = {std::max(boxMax.x, point.x), std::max(boxMax.y, point.y),
-                      std::max(boxMax.z, point.z)};
-            boxMin = {std::min(boxMin.x, point.x), std::min(boxMin.y, point.y),
-                      std::min(boxMin.z, point.z)};
-        }
-        ++kept;
+        window.Consume(static_cast<size_t>(p - text.data()));
     }
     const uint64_t dropped = lines - kept;
 
@@ -367,20 +454,35 @@ PCD_READ_RESULT ParseBody(std::string_view body, PCD_READ_RESULT result) {
     return result;
 }
 
-}  // namespace
-
-PCD_READ_RESULT VYR_ParsePCD(std::string_view text) {
+// Parses the text that the source gives, textBytes long (an upper bound is enough).
+PCD_READ_RESULT ParsePCD(TextSource source, uint64_t textBytes) {
     PCD_READ_RESULT result;
-    const size_t bodyStart = ParseHeader(text, result.Header);
+    LineWindow window(std::move(source));
+    ReadHeader(window, result.Header);
     const PCD_HEADER& header = result.Header;
     if (!header.bData) return Refuse(std::move(result), "the header has no DATA line!");
     if (!header.bAscii) return Refuse(std::move(result), "only ASCII point data can be read!");
     if (header.PointCount.value_or(0) <= 0)
         return Refuse(std::move(result), "the header announces no points!");
+    const uint64_t bodyBytes = textBytes - std::min(textBytes, window.Taken());
+    return ParseBody(window, bodyBytes, std::move(result));
+}
+
+}  // namespace
+
+PCD_READ_RESULT VYR_ParsePCD(std::string_view text) {
     try {
-        return ParseBody(text.substr(bodyStart), std::move(result));
+        size_t at = 0;
+        return ParsePCD(
+            [text, &at](char* into, size_t room) {
+                const size_t count = std::min(room, text.size() - at);
+                std::memcpy(into, text.data() + at, count);
+                at += count;
+                return count;
+            },
+            text.size());
     } catch (const std::bad_alloc&) {
-        return Refuse(std::move(result), "out of memory!");
+        return Refuse({}, "out of memory!");
     }
 }
 
@@ -391,12 +493,20 @@ PCD_READ_RESULT VYR_ReadPCDFile(const std::string& path) {
     if (fseeko(file.get(), 0, SEEK_END) == 0) size = ftello(file.get());
     if (size < 0 || fseeko(file.get(), 0, SEEK_SET) != 0)
         return Refuse({}, "could not read " + path + "!");
+    // Read in pieces, never the whole file at once: the points' array is all that grows with
+    // the file. A read error ends the text where it happened, as its end would.
+    bool failed = false;
+    std::FILE* const stream = file.get();
     try {
-        const auto length = static_cast<size_t>(size);
-        const auto text = std::make_unique_for_overwrite<char[]>(std::max<size_t>(length, 1));
-        if (length != 0 && std::fread(text.get(), length, 1, file.get()) != 1)
-            return Refuse({}, "could not read " + path + "!");
-        return VYR_ParsePCD({text.get(), length});
+        PCD_READ_RESULT result = ParsePCD(
+            [stream, &failed](char* into, size_t room) {
+                const size_t count = std::fread(into, 1, room, stream);
+                if (count < room && std::ferror(stream) != 0) failed = true;
+                return count;
+            },
+            static_cast<uint64_t>(size));
+        if (failed) return Refuse({}, "could not read " + path + "!");
+        return result;
     } catch (const std::bad_alloc&) {
         return Refuse({}, "out of memory!");
     }

@@ -58,15 +58,16 @@ struct PCD_READ_RESULT {
     bool Ok() const { return Error.empty(); }
 };
 
-// Parses an ASCII PCD file held in memory. Refuses (Error set, no vertices) a binary body, a
-// header without a DATA line, and a file without one readable point. A point whose position is
-// unreadable or not finite is dropped; a body shorter than POINTS gives the points it holds.
-// Numbers are read the same in every locale. Depends on nothing but its argument.
+// Parses an ASCII PCD text held in memory, as VYR_ReadPCDFile parses a file. Refuses (Error set, no
+// vertices) a binary body, a header without a DATA line, and a file without one readable point. A
+// point whose position is unreadable or not finite is dropped; a body shorter than POINTS gives the
+// points it holds. Numbers are read the same in every locale. Depends on nothing but its argument.
 PCD_READ_RESULT VYR_ParsePCD(std::string_view text);
 
-// Reads the file in one block and parses it; a file that cannot be read is refused. The whole
-// file is judged before the caller changes anything, so a refused file can leave the scene as it
-// was:
+// Reads the file in pieces of about a MiB (or its longest line) as it parses it, so that what it
+// holds beyond the points' array stays that small whatever the file's size; a file that cannot
+// be opened or read is refused. The whole file is judged before the caller changes anything, so
+// a refused file can leave the scene as it was:
 //
 //     PCD_READ_RESULT pcd = VYR_ReadPCDFile(path);
 //     if (!pcd.Ok()) { OutputErrMsg(pcd.Error); return nullptr; }  // the scene is untouched

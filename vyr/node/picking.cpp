@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "vyr/context/context.h"
+#include "vyr/context/geometry_shadow.h"
 #include "vyr/context/geometry_unit.h"
 #include "vyr/context/view_volume.h"
 #include "vyr/math/matrix_functions.h"
@@ -148,16 +149,10 @@ bool PickMesh(CVYRShape& shape, const D3DXVECTOR3& origin, const D3DXVECTOR3& di
     const bool twoSided = shape.IsTwoSides();
 
     // Only what the unit holds: a damaged count never reads past its arrays.
-    const size_t vertexCount = unit.ShadowVertices.size();
+    const ShadowData shadow(unit);
+    const ShadowData::Reader reader = shadow.MakeReader();
     const size_t triangleCount =
-        std::min(static_cast<size_t>(std::max(shape.m_TriCount, 0)), unit.Triangles.size());
-    const auto position = [&unit](int32_t index) {
-        const D3DXVECTOR4& p = unit.ShadowVertices[static_cast<size_t>(index)];
-        return D3DXVECTOR3(p.x, p.y, p.z);
-    };
-    const auto inRange = [vertexCount](int32_t index) {
-        return index >= 0 && static_cast<size_t>(index) < vertexCount;
-    };
+        std::min(static_cast<size_t>(std::max(shape.m_TriCount, 0)), shadow.TriangleCount());
     bool accepted = false;
     float t = 0.0f;
     float u = 0.0f;
@@ -184,14 +179,13 @@ bool PickMesh(CVYRShape& shape, const D3DXVECTOR3& origin, const D3DXVECTOR3& di
     // The two switches are constants of each loop: no branch on them per triangle.
     const auto scan = [&](auto twoSidedMesh, auto mirroredMesh) {
         for (size_t i = 0; i < triangleCount; ++i) {
-            const CTriangle& triangle = unit.Triangles[i];
-            if (!inRange(triangle.m_Vtx0) || !inRange(triangle.m_Vtx1) ||
-                !inRange(triangle.m_Vtx2)) {
+            uint32_t corners[3];
+            if (!reader.Corners(i, corners)) {
                 continue;
             }
-            const D3DXVECTOR3 a = position(triangle.m_Vtx0);
-            const D3DXVECTOR3 b = position(triangle.m_Vtx1);
-            const D3DXVECTOR3 c = position(triangle.m_Vtx2);
+            const D3DXVECTOR3 a = reader.Position(corners[0]);
+            const D3DXVECTOR3 b = reader.Position(corners[1]);
+            const D3DXVECTOR3 c = reader.Position(corners[2]);
             // The view test only rejects, whatever the winding: run on the few local hits
             // instead of every triangle, it rejects the same ones.
             const auto inView = [&] {

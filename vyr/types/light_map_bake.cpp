@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "vyr/context/geometry_shadow.h"
 #include "vyr/math/matrix_functions.h"
 #include "vyr/math/vector_functions.h"
 #include "vyr/util/polygon.h"
@@ -32,26 +33,19 @@ int VYR_LightMapBatchSize(int32_t activeLightLimit) {
 
 D3DXVECTOR3 VYR_LightMapNormal(const GEOMETRY_UNIT& unit, const D3DXMATRIX& world) {
     D3DXVECTOR3 normal(0.0f, 0.0f, 0.0f);
-    const auto vertexCount = static_cast<size_t>(std::max(unit.ShadowVtxCount, 0));
-    const size_t triangles =
-        std::min(static_cast<size_t>(std::max(unit.ShadowTriCount, 0)), unit.Triangles.size());
-    if (unit.ShadowVertices.size() < vertexCount) {
+    // The arrays may be shorter than the counts claim: such a unit has no normal.
+    const ShadowData shadow(unit);
+    if (shadow.PositionCount() < static_cast<size_t>(std::max(unit.ShadowVtxCount, 0))) {
         return normal;
     }
-    const auto position = [&](int32_t index) {
-        const D3DXVECTOR4& p = unit.ShadowVertices[static_cast<size_t>(index)];
-        return Transformed(D3DXVECTOR3(p.x, p.y, p.z), world);
-    };
-    const auto valid = [vertexCount](int32_t index) {
-        return index >= 0 && static_cast<size_t>(index) < vertexCount;
-    };
-    for (size_t i = 0; i < triangles && D3DXVec3Length(&normal) < 1.0f; ++i) {
-        const CTriangle& t = unit.Triangles[i];
-        if (!valid(t.m_Vtx0) || !valid(t.m_Vtx1) || !valid(t.m_Vtx2)) {
+    const auto position = [&](int32_t index) { return Transformed(shadow.Position(index), world); };
+    for (size_t i = 0; i < shadow.TriangleCount() && D3DXVec3Length(&normal) < 1.0f; ++i) {
+        int32_t corners[3];
+        if (!shadow.Corners(i, corners)) {
             continue;
         }
         const D3DXVECTOR3 n =
-            VYR_CaculateNormal(position(t.m_Vtx0), position(t.m_Vtx1), position(t.m_Vtx2));
+            VYR_CaculateNormal(position(corners[0]), position(corners[1]), position(corners[2]));
         // A sliver without area says nothing of the face: keep the last one that did.
         if (D3DXVec3LengthSq(&n) > 0.0f) {
             normal = n;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vyr/context/context.h"
+#include "vyr/context/geometry_shadow.h"
 #include "vyr/math/matrix_functions.h"
 #include "vyr/math/vector_functions.h"
 #include "vyr/types/mesh_pools.h"
@@ -45,27 +46,18 @@ bool CVYRShape::FenceSelect(std::vector<CVYRNode*>& selected, bool /*unused*/, b
     toClip *= projection;
 
     // The unit's own triangle count, bounded by its arrays; m_TriCount may claim more.
-    const size_t triangles =
-        std::min(static_cast<size_t>(std::max(unit.ShadowTriCount, 0)), unit.Triangles.size());
-    const auto positions = static_cast<int32_t>(std::min(
-        static_cast<size_t>(std::max(unit.ShadowVtxCount, 0)), unit.ShadowVertices.size()));
+    const ShadowData shadow(unit);
+    const ShadowData::Reader reader = shadow.MakeReader();
     bool chosen = !partial;
-    for (size_t i = 0; i < triangles; ++i) {
-        const CTriangle& triangle = unit.Triangles[i];
-        const int32_t corners[3] = {triangle.m_Vtx0, triangle.m_Vtx1, triangle.m_Vtx2};
-        D3DXVECTOR4 clip[3];
-        bool sound = true;
-        for (int k = 0; k < 3; ++k) {
-            if (corners[k] < 0 || corners[k] >= positions) {
-                sound = false;
-                break;
-            }
-            const D3DXVECTOR4& p = unit.ShadowVertices[static_cast<size_t>(corners[k])];
-            const D3DXVECTOR3 point(p.x, p.y, p.z);
-            D3DXVec3Transform(&clip[k], &point, &toClip);
-        }
-        if (!sound) {
+    for (size_t i = 0; i < shadow.TriangleCount(); ++i) {
+        uint32_t corners[3];
+        if (!reader.Corners(i, corners)) {
             continue;
+        }
+        D3DXVECTOR4 clip[3];
+        for (int k = 0; k < 3; ++k) {
+            const D3DXVECTOR3 point = reader.Position(corners[k]);
+            D3DXVec3Transform(&clip[k], &point, &toClip);
         }
         const bool inside = VYR_ClipTriExact(clip, partial);
         if (partial && inside) {

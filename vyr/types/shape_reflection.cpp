@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "vyr/context/context.h"
+#include "vyr/context/geometry_shadow.h"
 #include "vyr/gl/state.h"
 #include "vyr/math/matrix_functions.h"
 #include "vyr/math/plane_functions.h"
@@ -34,23 +35,17 @@ HVYRRET CVYRShape::PreRenderShape() {
 
 bool CVYRShape::GetMirrorPlane(D3DXPLANE& plane) {
     GEOMETRY_UNIT unit;
-    if (!GetGeomUnit(unit) || unit.ShadowTriCount < 1 || unit.Triangles.empty()) {
+    if (!GetGeomUnit(unit)) {
         return false;
     }
-    const CTriangle& first = unit.Triangles[0];
-    const auto vertices = static_cast<int64_t>(unit.ShadowVertices.size());
-    for (const int32_t index : {first.m_Vtx0, first.m_Vtx1, first.m_Vtx2}) {
-        if (index < 0 || index >= vertices) {
-            return false;
-        }
+    const ShadowData shadow(unit);
+    int32_t corners[3];
+    if (shadow.TriangleCount() < 1 || !shadow.Corners(0, corners)) {
+        return false;
     }
-    const auto at = [&unit](int32_t index) {
-        const D3DXVECTOR4& p = unit.ShadowVertices[static_cast<size_t>(index)];
-        return D3DXVECTOR3(p.x, p.y, p.z);
-    };
-    const D3DXVECTOR3 p0 = at(first.m_Vtx0);
-    const D3DXVECTOR3 p1 = at(first.m_Vtx1);
-    const D3DXVECTOR3 p2 = at(first.m_Vtx2);
+    const D3DXVECTOR3 p0 = shadow.Position(corners[0]);
+    const D3DXVECTOR3 p1 = shadow.Position(corners[1]);
+    const D3DXVECTOR3 p2 = shadow.Position(corners[2]);
     // Against the triangle's winding: the reflected side is the kept one.
     D3DXPlaneFromPoints(&plane, &p0, &p2, &p1);
     D3DXPlaneNormalize(&plane, &plane);

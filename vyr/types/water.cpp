@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "vyr/context/context.h"
+#include "vyr/context/geometry_shadow.h"
 #include "vyr/gl/colour_target.h"
 #include "vyr/gl/state.h"
 #include "vyr/gl/vertex_format.h"
@@ -134,21 +135,14 @@ void CVYRWater::FinishConstruction(bool reportMissingUnit) {
     }
     // The plane of the first triangle, corners taken first, third, second: the side its winding
     // faces.
-    if (unit.ShadowTriCount > 0 && !unit.Triangles.empty()) {
-        const CTriangle& first = unit.Triangles[0];
-        const auto corner = [&unit](int32_t index) {
-            const D3DXVECTOR4& p = unit.ShadowVertices[static_cast<size_t>(index)];
-            return D3DXVECTOR3(p.x, p.y, p.z);
-        };
-        const int32_t count = unit.ShadowVtxCount;
-        if (first.m_Vtx0 >= 0 && first.m_Vtx1 >= 0 && first.m_Vtx2 >= 0 && first.m_Vtx0 < count &&
-            first.m_Vtx1 < count && first.m_Vtx2 < count) {
-            const D3DXVECTOR3 a = corner(first.m_Vtx0);
-            const D3DXVECTOR3 b = corner(first.m_Vtx2);
-            const D3DXVECTOR3 c = corner(first.m_Vtx1);
-            D3DXPlaneFromPoints(&m_WaterPlane, &a, &b, &c);
-            D3DXPlaneNormalize(&m_WaterPlane, &m_WaterPlane);
-        }
+    const ShadowData shadow(unit);
+    int32_t corners[3];
+    if (shadow.TriangleCount() > 0 && shadow.Corners(0, corners)) {
+        const D3DXVECTOR3 a = shadow.Position(corners[0]);
+        const D3DXVECTOR3 b = shadow.Position(corners[2]);
+        const D3DXVECTOR3 c = shadow.Position(corners[1]);
+        D3DXPlaneFromPoints(&m_WaterPlane, &a, &b, &c);
+        D3DXPlaneNormalize(&m_WaterPlane, &m_WaterPlane);
     }
     Init();
     m_bGeomRegistered = true;

@@ -1,4 +1,5 @@
 #include "vyr/context/geometry_pool.h"
+#include "vyr/context/geometry_shadow.h"
 
 #include <gtest/gtest.h>
 
@@ -220,7 +221,8 @@ TEST_F(GeometryPoolTest, ReadsASectionPutTogetherByHand) {
     EXPECT_EQ(stored.bShadowReady, 1);
     EXPECT_EQ(stored.ShadowVtxCount, 3);
     EXPECT_EQ(stored.ShadowTriCount, 1);
-    EXPECT_TRUE(stored.ShadowVerticesCopy.empty());
+    // A flag the weld does not set: the arrays are kept as read.
+    EXPECT_FALSE(vyr::ShadowData(stored).Derived());
     EXPECT_EQ(stored.Triangles[0].m_Flag, 1);
     EXPECT_EQ(stored.Triangles[0].m_Reserved[0], 0);
     EXPECT_EQ(stored.Triangles[0].m_Vtx2, 2);
@@ -244,11 +246,13 @@ std::vector<uint8_t> OneUnitSection(bool withFlag, int32_t triangleIndex = 2, ui
 TEST_F(GeometryPoolTest, TheShadowFlagByteFollowsTheFileVersion) {
     EXPECT_TRUE(Load(OneUnitSection(false), false, kOldVersion));
     EXPECT_EQ(m_Pool.At(0)->bShadowReady, 1);  // prepared here
-    EXPECT_FALSE(m_Pool.At(0)->ShadowVerticesCopy.empty());
+    EXPECT_TRUE(vyr::ShadowData(*m_Pool.At(0)).Derived());
     // Without the flag byte a later file's unit is cut short.
     EXPECT_FALSE(Load(OneUnitSection(false), false, kLaterVersion));
     EXPECT_TRUE(Load(OneUnitSection(true), false, kLaterVersion));
-    EXPECT_TRUE(m_Pool.At(0)->ShadowVerticesCopy.empty());  // taken from the file
+    // Taken from the file: zero positions are not the vertices', so the arrays stay.
+    EXPECT_FALSE(vyr::ShadowData(*m_Pool.At(0)).Derived());
+    EXPECT_EQ(m_Pool.At(0)->ShadowVertices.size(), 6u);
 }
 
 TEST_F(GeometryPoolTest, DamagedSectionsEndTheLoadWithFalse) {
@@ -353,6 +357,15 @@ TEST_F(GeometryPoolTest, SavesTheReferencedUnitsAsTheSectionStoresThem) {
     ASSERT_EQ(m_Pool.Size(), 1u);
     EXPECT_EQ(m_Pool.At(0)->ID, 1);
     EXPECT_EQ(m_Pool.At(0)->ShadowTriCount, 1);
+    // Its shadow data is what the weld gives: the map is kept, and written again the same.
+    EXPECT_TRUE(vyr::ShadowData(*m_Pool.At(0)).Derived());
+    std::vector<uint8_t> again;
+    {
+        vyr::io::Writer writer(again);
+        const std::vector<uint8_t> one = {1};
+        ASSERT_TRUE(m_Pool.Save(writer, one));
+    }
+    EXPECT_EQ(again, saved);
 }
 
 TEST_F(GeometryPoolTest, ASaveOfADamagedUnitFails) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/vyr/context/geometry_builder.h"
+#include "vyr/context/geometry_shadow.h"
 
 namespace test {
 namespace {
@@ -18,18 +19,23 @@ using vyr::GEOMETRY_UNIT;
 using vyr::HVYRRET;
 
 std::vector<int32_t> TriangleIndices(const GEOMETRY_UNIT& unit) {
+    const vyr::ShadowData shadow(unit);
     std::vector<int32_t> indices;
-    for (int32_t t = 0; t < unit.ShadowTriCount; ++t) {
-        const vyr::CTriangle& triangle = unit.Triangles[static_cast<size_t>(t)];
+    for (size_t t = 0; t < shadow.TriangleCount(); ++t) {
+        const vyr::CTriangle triangle = shadow.Triangle(t);
         indices.insert(indices.end(), {triangle.m_Vtx0, triangle.m_Vtx1, triangle.m_Vtx2});
     }
     return indices;
 }
 
+// The 2N stored positions.
 std::vector<std::tuple<float, float, float, float>> Positions(const GEOMETRY_UNIT& unit) {
+    const vyr::ShadowData shadow(unit);
     std::vector<std::tuple<float, float, float, float>> positions;
-    for (const vyr::D3DXVECTOR4& p : unit.ShadowVertices)
+    for (size_t i = 0; i < 2 * shadow.PositionCount(); ++i) {
+        const vyr::D3DXVECTOR4 p = shadow.StoredPosition(i);
         positions.emplace_back(p.x, p.y, p.z, p.w);
+    }
     return positions;
 }
 
@@ -77,7 +83,12 @@ TEST(WeldTest, ACubeOfTwentyFourVerticesWeldsToItsEightCornersInFirstUseOrder) {
     EXPECT_EQ(unit.bShadowReady, 1);
     EXPECT_EQ(unit.ShadowVtxCount, 8);
     EXPECT_EQ(unit.ShadowTriCount, 12);
-    ASSERT_EQ(unit.ShadowVertices.size(), 16u);
+    // The weld's map alone is kept: 24 + 8 numbers in place of 16 positions and 12 triangles.
+    EXPECT_TRUE(vyr::ShadowData(unit).Derived());
+    EXPECT_EQ(unit.WeldOfVertex.size(), 24u);
+    EXPECT_EQ(unit.WeldKeys.size(), 8u);
+    EXPECT_TRUE(unit.ShadowVertices.empty());
+    EXPECT_TRUE(unit.Triangles.empty());
     // The first face (z = 0: (0,0,0), (0,1,0), (1,1,0), (1,0,0)) gives welded 0 to 3; the
     // second (z = 1) the next four, in the order its vertices are met.
     const std::vector<std::tuple<float, float, float, float>> expected = {
@@ -93,20 +104,14 @@ TEST(WeldTest, ACubeOfTwentyFourVerticesWeldsToItsEightCornersInFirstUseOrder) {
     EXPECT_EQ(std::vector<int32_t>(welded.begin() + 12, welded.begin() + 18),
               (std::vector<int32_t>{0, 4, 7, 0, 7, 1}));
 
-    // Outward unit normals, and a copy of the 16 positions.
-    for (int32_t t = 0; t < unit.ShadowTriCount; ++t) {
-        const D3DXVECTOR3 n = unit.Triangles[static_cast<size_t>(t)].m_Normal;
+    // Outward unit normals.
+    const vyr::ShadowData shadow(unit);
+    for (size_t t = 0; t < shadow.TriangleCount(); ++t) {
+        const D3DXVECTOR3 n = shadow.Triangle(t).m_Normal;
         EXPECT_FLOAT_EQ(std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z), 1.0f) << t;
     }
-    EXPECT_EQ(unit.Triangles[0].m_Normal, D3DXVECTOR3(0, 0, -1));
-    EXPECT_EQ(unit.Triangles[2].m_Normal, D3DXVECTOR3(0, 0, 1));
-    ASSERT_EQ(unit.ShadowVerticesCopy.size(), 16u);
-    EXPECT_FALSE(unit.ShadowVerticesCopy.SharesWith(unit.ShadowVertices));
-    for (size_t i = 0; i < 16; ++i) {
-        const vyr::D3DXVECTOR4& a = unit.ShadowVerticesCopy[i];
-        const vyr::D3DXVECTOR4& b = unit.ShadowVertices[i];
-        EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w) << i;
-    }
+    EXPECT_EQ(shadow.Triangle(0).m_Normal, D3DXVECTOR3(0, 0, -1));
+    EXPECT_EQ(shadow.Triangle(2).m_Normal, D3DXVECTOR3(0, 0, 1));
     EXPECT_EQ(unit.bPlanar, 0);
 }
 
@@ -130,7 +135,7 @@ TEST(WeldTest, GivesTheSameAnswerAsTheOrderedListOnARandomMeshWithRepeatsAndUnus
     const ReferenceWeld reference = WeldByDefinition(vertices, indices);
     ASSERT_EQ(unit.ShadowVtxCount, static_cast<int32_t>(reference.positions.size()));
     for (size_t j = 0; j < reference.positions.size(); ++j) {
-        const vyr::D3DXVECTOR4& p = unit.ShadowVertices[j];
+        const D3DXVECTOR3 p = vyr::ShadowData(unit).Position(static_cast<int32_t>(j));
         EXPECT_EQ(std::make_tuple(p.x, p.y, p.z), reference.positions[j]) << j;
     }
     EXPECT_EQ(TriangleIndices(unit), reference.indices);
@@ -155,12 +160,13 @@ TEST(WeldTest, RefusesIndicesBeyondTheVertices) {
     shortArray.VtxCount = 4;
     EXPECT_FALSE(vyr::IsGeometryUnitSound(shortArray));
 
-    // The weld alone checks too.
+    // The weld alone checks too, in both of its forms.
+    EXPECT_EQ(vyr::PrepareShadowData(unit), HVYRRET::Failed);
+    EXPECT_EQ(unit.bShadowReady, 0);
     GEOMETRY_UNIT prepared = MakeUnit({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
-    ASSERT_EQ(vyr::PrepareShadowData(prepared), HVYRRET::Ok);
-    prepared.bShadowReady = 0;
-    prepared.VtxCount = 3;
     prepared.ShadowVertices = vyr::SharedArray<vyr::D3DXVECTOR4>::Allocate(3);
+    prepared.Triangles = vyr::SharedArray<vyr::CTriangle>::Allocate(1);
+    prepared.Triangles[0].m_Vtx1 = 1;
     prepared.Triangles[0].m_Vtx2 = 5;
     EXPECT_EQ(vyr::ProcessGeomForShadowVolume(prepared), HVYRRET::Failed);
     EXPECT_EQ(prepared.bShadowReady, 0);
@@ -212,7 +218,7 @@ TEST(PlaneTest, FindsThePlaneOfTheFirstTriangleWithANormalAndComparesTheRest) {
     ASSERT_EQ(vyr::PrepareShadowData(line), HVYRRET::Ok);
     EXPECT_EQ(line.bPlanar, 1);
     EXPECT_EQ(line.Plane.d, 4.0f);
-    EXPECT_EQ(line.Triangles[0].m_Normal, D3DXVECTOR3(0, 0, 0));
+    EXPECT_EQ(vyr::ShadowData(line).Triangle(0).m_Normal, D3DXVECTOR3(0, 0, 0));
 }
 
 TEST(PlaneTest, ThePlaneTestOfTheWeldAgreesWithTheOneFromThePoints) {

@@ -250,7 +250,7 @@ TEST(PcdReader, RefusesFilesWithoutReadablePoints) {
     }
 }
 
-TEST(PcdReader, ReadsAFileInOneBlock) {
+TEST(PcdReader, ReadsASmallFile) {
     const test::ScratchFolder folder;
     const auto path = folder.Write("cloud.pcd", Header("x y z rgb", 2) +
                                                     "1 2 3 4210752\n"
@@ -268,6 +268,38 @@ TEST(PcdReader, ReadsAFileInOneBlock) {
     EXPECT_NE(missing.Error.find("could not open"), std::string::npos);
     const PCD_READ_RESULT empty = vyr::VYR_ReadPCDFile(folder.Write("empty.pcd", "").string());
     EXPECT_FALSE(empty.Ok());
+}
+
+TEST(PcdReader, ReadsAFileInPiecesWhateverWhereItsLinesBreak) {
+    // Three and a half pieces of points, so that lines straddle the pieces' ends, with a
+    // comment-like line of two pieces in the header, a point line of two pieces in the body
+    // and no line break after the last point.
+    constexpr int kPoints = 160'000;
+    std::string text = Header("x y z rgb", kPoints, "# " + std::string(2 << 20, 'c') + "\n");
+    for (int i = 0; i < kPoints; ++i) {
+        text += std::to_string(i) + " " + std::to_string(i % 977) + ".25 -" +
+                std::to_string(i % 13) + " " + std::to_string(i % 4096);
+        if (i == 70'000) text += std::string(2 << 20, ' ') + "9 9 9";
+        if (i + 1 < kPoints) text += i % 5 == 0 ? "\r\n" : "\n";
+    }
+    const test::ScratchFolder folder;
+    for (const PCD_READ_RESULT& result :
+         {vyr::VYR_ReadPCDFile(folder.Write("big.pcd", text).string()), VYR_ParsePCD(text)}) {
+        ASSERT_TRUE(result.Ok()) << result.Error;
+        EXPECT_TRUE(result.Warning.empty()) << result.Warning;
+        const std::vector<Vertex> v = Vertices(result);
+        ASSERT_EQ(v.size(), static_cast<size_t>(kPoints));
+        bool same = true;
+        for (int i = 0; i < kPoints && same; ++i) {
+            const Vertex& p = v[static_cast<size_t>(i)];
+            same = p.x == static_cast<float>(i) && p.y == static_cast<float>(i % 977) + 0.25f &&
+                   p.z == -static_cast<float>(i % 13) &&
+                   p.rgba == std::array<uint8_t, 4>{0, static_cast<uint8_t>((i % 4096) >> 8),
+                                                    static_cast<uint8_t>(i % 256), 0};
+            EXPECT_TRUE(same) << i;
+        }
+        EXPECT_EQ(result.Cloud.BoxMax.x, static_cast<float>(kPoints - 1));
+    }
 }
 
 TEST(PcdReader, PrintsTheHeaderItFound) {
