@@ -3,7 +3,8 @@
 //   sounds, a trigger, height maps with generated heights, shadows of every type, a lamp, a
 //   switch, a smoke, a water, mirrors, a light map, an occluder, transparency, billboards, a
 //   point cloud), each written twice, with the first byte 0 (replacing load) and 1 (merged under
-//   a group); and files of older versions, whose readers take other paths;
+//   a group); files of older versions, whose readers take other paths; and deep trees: groups
+//   nested as deep as the loader takes them, mirrors made of groups;
 // - key_frame_list: key-frame list files with every kind of key and a key sound;
 // - icon: scene files with a JPEG and a BMP icon.
 //
@@ -328,6 +329,63 @@ void LightMapOccluderSounds(CVYR& context) {
     button->SetTrigger(true);
 }
 
+// ---- Deep trees --------------------------------------------------------------------------------
+
+// levels plain groups, each inside the one before, under parent; the deepest.
+CVYRNode* AddGroupChain(CVYRNode& parent, int levels) {
+    CVYRNode* at = &parent;
+    for (int level = 0; level < levels; ++level) {
+        auto* group = new CVYRNode();  // NOLINT: handed to the parent
+        Add(*at, group);
+        at = group;
+    }
+    return at;
+}
+
+// Groups 40 deep, with a pane at the bottom that a directional light reaches: far past the
+// depth where a walk that grows by a factor each level stalls, at some 1 KB a level (the full
+// 512 levels the loader takes would make a seed of half a megabyte).
+void DeepGroups(CVYR& context) {
+    auto* light = new vyr::CVYRLight(vyr::_VYRLIGHTTYPE::Directional,  // NOLINT: handed to the root
+                                     {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
+    Add(context, light);
+    CVYRNode* bottom = AddGroupChain(context, 40);
+    Add(*bottom, NewPane(-1.0f, 1.0f, -1.0f, 1.0f, -3.0f));
+    bottom->AddLight(light);
+}
+
+// Mirrors made of groups: one whose two flat halves lie 16 groups down, lit by a directional
+// light, and inside its list a second one made of 8 nested groups, each with a pane.
+void GroupMirrors(CVYR& context) {
+    vyr::CVYRShape* red = NewPane(0.5f, 1.5f, -0.5f, 0.5f, -2.0f);
+    red->SetDiffuseColor(0xFFFF0000, true);
+    Add(context, red);
+    auto* light = new vyr::CVYRLight(vyr::_VYRLIGHTTYPE::Directional,  // NOLINT: handed to the root
+                                     {0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, -1.0f});
+    Add(context, light);
+
+    auto* deep = new vyr::CVYRObj("deep mirror");  // NOLINT: handed to the root
+    Add(context, deep);
+    Add(*AddGroupChain(*deep, 16), NewPane(-3.0f, -1.5f, -2.0f, 2.0f, -5.0f));
+    Add(*AddGroupChain(*deep, 16), NewPane(-1.5f, 0.0f, -2.0f, 2.0f, -5.0f));
+    deep->AddLight(light);
+
+    auto* nested = new vyr::CVYRObj("nested mirror");  // NOLINT: handed to the root
+    Add(context, nested);
+    CVYRNode* at = nested;
+    for (int level = 0; level < 8; ++level) {
+        const auto x = static_cast<float>(level) * 0.5f;
+        Add(*at, NewPane(x, x + 0.5f, 1.0f, 2.0f, -6.0f));
+        at = AddGroupChain(*at, 1);
+    }
+    Add(*at, NewPane(4.0f, 4.5f, 1.0f, 2.0f, -6.0f));
+    if (!deep->EnableReflection(true) || deep->AddReflectionObj(red) != 0 ||
+        deep->AddReflectionObj(nested) != 0 || !nested->EnableReflection(true) ||
+        nested->AddReflectionObj(red) != 0) {
+        std::exit(1);
+    }
+}
+
 fs::path TempFolder() {
     fs::path temp = fs::temp_directory_path() / "orbel_engine_seeds/";
     fs::create_directories(temp);
@@ -440,6 +498,12 @@ bool WriteKeyFrameListSeeds(const fs::path& folder) {
            vyr::SaveKeyFrameListFile((folder / "one_key").string(), single);
 }
 
+// Deep trees, each written twice like the other scene seeds.
+bool WriteDeepTreeSeeds(const fs::path& folder) {
+    return WriteSceneSeeds(folder, "deep_groups", DeepGroups) &&
+           WriteSceneSeeds(folder, "group_mirrors", GroupMirrors);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -471,7 +535,9 @@ int main(int argc, char** argv) {
                     WriteSceneSeeds(scenes, "shadows", Shadows) &&
                     WriteSceneSeeds(scenes, "light_map_occluder_sounds", LightMapOccluderSounds) &&
                     WriteOldSeeds(scenes) && WriteKeyFrameListSeeds(root / "key_frame_list") &&
-                    WriteIconSeeds(root / "icon");
+                    WriteIconSeeds(root / "icon") &&
+                    // Last, so that the node IDs stored in the seeds above stay as they were.
+                    WriteDeepTreeSeeds(scenes);
     platform::DestroyOffscreenContext(display, surface, gl);
     if (!ok) std::fprintf(stderr, "fuzz_engine_seeds: a seed could not be made\n");
     return ok ? 0 : 1;

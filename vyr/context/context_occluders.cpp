@@ -36,9 +36,10 @@ uint32_t CVYR::BuildOccluderList() {
     VYR_GetNearFarDistance(m_ProjMat, zNear, zFar);
     m_FrameOccluderList.clear();
     const D3DXVECTOR3 camera(m_CameraMat._41, m_CameraMat._42, m_CameraMat._43);
+    OccluderNodeTests tests;
     for (const OCCLUDER_UNIT& unit : m_OccluderList.Units()) {
         CVYRNode* node = GetNodePtrByID(static_cast<uint32_t>(unit.NodeID));
-        if (node == nullptr || !node->IsShowNode(true) || node->IncludeTransparency()) continue;
+        if (node == nullptr || !tests.Shown(*node) || tests.HoldsTransparency(*node)) continue;
         // The camera on the front side, at least the near distance away.
         if (D3DXPlaneDotCoord(&unit.Plane, &camera) < zNear) continue;
         const BOUNDBOX box = VYR_MakeBoundBox(unit.BoxCorner0, unit.BoxCorner1);

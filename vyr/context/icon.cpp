@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <cstdio>
+#include <string>
 
 #include "vyr/context/context.h"
 #include "vyr/io/file.h"
@@ -34,6 +35,19 @@ bool ReadIconBlock(std::FILE* file, VYR_ICON_IMAGE_DESC& desc, std::span<uint8_t
     return ok;
 }
 
+// The file list asks for every name in the folder: a pipe or a folder is refused without
+// waiting, with the reason after the message.
+io::UniqueFile OpenIconFile(const std::string& path, const char* message) {
+    io::OpenFailure failure = io::OpenFailure::None;
+    io::UniqueFile file = io::OpenForReading(path, &failure);
+    if (file == nullptr && failure == io::OpenFailure::CannotOpen) {
+        VYR_LOG_ERR("%s", message);
+    } else if (file == nullptr) {
+        VYR_LOG_ERR("%s (%s: %s)", message, path.c_str(), io::DescribeOpenFailure(failure));
+    }
+    return file;
+}
+
 }  // namespace
 
 bool CVYR::GetIconImgDesc(std::FILE* file, VYR_ICON_IMAGE_DESC& desc) {
@@ -47,9 +61,9 @@ bool CVYR::GetIconImgDesc(std::FILE* file, VYR_ICON_IMAGE_DESC& desc) {
 }
 
 bool CVYR::GetIconImgDesc(const std::string& path, VYR_ICON_IMAGE_DESC& desc) {
-    const io::UniqueFile file = io::OpenForReading(path);
+    const io::UniqueFile file =
+        OpenIconFile(path, "VYR ErrMsg: CVYR->GetIconImgDesc() => File opened failed!");
     if (file == nullptr) {
-        VYR_LOG_ERR("VYR ErrMsg: CVYR->GetIconImgDesc() => File opened failed!");
         return false;
     }
     return GetIconImgDesc(file.get(), desc);
@@ -62,9 +76,9 @@ bool CVYR::GetIconImgData(std::FILE* file, std::span<uint8_t> data) {
 }
 
 bool CVYR::GetIconImgData(const std::string& path, std::span<uint8_t> data) {
-    const io::UniqueFile file = io::OpenForReading(path);
+    const io::UniqueFile file =
+        OpenIconFile(path, "VYR ErrMsg: CVYR->GetIconImgData() => File opened failed!");
     if (file == nullptr) {
-        VYR_LOG_ERR("VYR ErrMsg: CVYR->GetIconImgData() => File opened failed!");
         return false;
     }
     return GetIconImgData(file.get(), data);

@@ -6,6 +6,8 @@
 #include "vyr/context/record_tags.h"
 #include "vyr/io/reader.h"
 #include "vyr/io/writer.h"
+#include "vyr/node/node.h"
+#include "vyr/types/shape.h"
 
 namespace vyr {
 
@@ -97,6 +99,28 @@ bool OccluderList::SaveSection(io::Writer& writer, const std::function<bool(int3
     if (length > static_cast<uint64_t>(INT32_MAX)) return writer.Fail();
     writer.PatchInt32(lengthAt, static_cast<int32_t>(length));
     return writer.Ok();
+}
+
+bool OccluderNodeTests::Shown(const CVYRNode& node) {
+    if (const auto known = m_Shown.find(&node); known != m_Shown.end()) return known->second;
+    ++m_Visits;
+    const CVYRNode* parent = node.GetParent();
+    const bool shown = node.m_bVisible && (parent == nullptr || Shown(*parent));
+    m_Shown.emplace(&node, shown);
+    return shown;
+}
+
+bool OccluderNodeTests::HoldsTransparency(const CVYRNode& node) {
+    if (const auto known = m_Transparent.find(&node); known != m_Transparent.end()) {
+        return known->second;
+    }
+    ++m_Visits;
+    const auto* shape = dynamic_cast<const CVYRShape*>(&node);
+    const bool holds = (shape != nullptr && shape->m_bBlend) ||
+                       std::any_of(node.Children().begin(), node.Children().end(),
+                                   [this](const auto& child) { return HoldsTransparency(*child); });
+    m_Transparent.emplace(&node, holds);
+    return holds;
 }
 
 }  // namespace vyr

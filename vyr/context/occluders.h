@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "vyr/math/plane_type.h"
@@ -14,6 +15,8 @@ namespace io {
 class Reader;
 class Writer;
 }  // namespace io
+
+class CVYRNode;
 
 // One occluder: a large flat node (a wall, a floor) that can hide what lies behind it. Units
 // name their node by ID and resolve it through the registry when they need it.
@@ -57,6 +60,25 @@ public:
 
 private:
     std::vector<OCCLUDER_UNIT> m_Units;
+};
+
+// What the frame's list asks of each unit's node: whether it and its ancestors are shown
+// (IsShowNode(true)) and whether its subtree holds a blended mesh (IncludeTransparency()). Every
+// node is worked out at most once per question, however many units name it or its relatives: a
+// file may bring any number of units, and asked unit by unit the questions would cost the units
+// times the tree's depth and size at every frame. For one build of the list: the tree must not
+// change while it is used.
+class OccluderNodeTests {
+public:
+    bool Shown(const CVYRNode& node);
+    bool HoldsTransparency(const CVYRNode& node);
+    // The nodes worked out so far, for either question.
+    size_t Visits() const { return m_Visits; }
+
+private:
+    std::unordered_map<const CVYRNode*, bool> m_Shown;
+    std::unordered_map<const CVYRNode*, bool> m_Transparent;
+    size_t m_Visits = 0;
 };
 
 // A qsort comparison over OCCLUDER_UNIT entries by the distance of each unit's point from the

@@ -487,8 +487,13 @@ PCD_READ_RESULT VYR_ParsePCD(std::string_view text) {
 }
 
 PCD_READ_RESULT VYR_ReadPCDFile(const std::string& path) {
-    const io::UniqueFile file = io::OpenForReading(path);
-    if (!file) return Refuse({}, "could not open " + path + "!");
+    // A pipe, a device or a folder is refused at the open, without waiting on it.
+    io::OpenFailure failure = io::OpenFailure::None;
+    const io::UniqueFile file = io::OpenForReading(path, &failure);
+    if (!file && failure == io::OpenFailure::CannotOpen)
+        return Refuse({}, "could not open " + path + "!");
+    if (!file)
+        return Refuse({}, "could not open " + path + ": " + io::DescribeOpenFailure(failure) + "!");
     off_t size = -1;
     if (fseeko(file.get(), 0, SEEK_END) == 0) size = ftello(file.get());
     if (size < 0 || fseeko(file.get(), 0, SEEK_SET) != 0)

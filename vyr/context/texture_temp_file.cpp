@@ -90,8 +90,7 @@ bool TextureTempFile::Read(std::FILE* file, int64_t offset, std::vector<uint8_t>
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_t maxBytes) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
+    // Refuses a pipe, a device or a folder without waiting on it.
     const io::UniqueFile file = io::OpenForReading(path);
     if (file == nullptr) return false;
     io::Reader reader(file.get());

@@ -1,6 +1,7 @@
 #include "vyr/io/file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,8 +15,45 @@ void FileCloser::operator()(std::FILE* file) const {
     if (file != nullptr) std::fclose(file);  // a file only read loses nothing on a failed close
 }
 
-UniqueFile OpenForReading(const std::string& path) {
-    return UniqueFile(std::fopen(path.c_str(), "rb"));
+UniqueFile OpenForReading(const std::string& path, OpenFailure* failure) {
+    OpenFailure unused = OpenFailure::None;
+    OpenFailure& why = failure != nullptr ? *failure : unused;
+    why = OpenFailure::CannotOpen;
+    // Without O_NONBLOCK the open of a pipe would wait for a writer; the type is then checked on
+    // what was opened, so that nothing can be swapped in between.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return nullptr;
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (S_ISDIR(status.st_mode)) {
+            why = OpenFailure::Folder;
+        } else if (status.st_mode != 0) {
+            why = OpenFailure::NotRegularFile;
+        }
+        close(descriptor);
+        return nullptr;
+    }
+    const int flags = fcntl(descriptor, F_GETFL);
+    std::FILE* stream = nullptr;
+    if (flags >= 0 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+        stream = fdopen(descriptor, "rb");
+    }
+    if (stream == nullptr) {
+        close(descriptor);
+        return nullptr;
+    }
+    why = OpenFailure::None;
+    return UniqueFile(stream);
+}
+
+const char* DescribeOpenFailure(OpenFailure failure) {
+    switch (failure) {
+        case OpenFailure::None: return "";
+        case OpenFailure::Folder: return "it is a folder";
+        case OpenFailure::NotRegularFile: return "it is not a regular file";
+        case OpenFailure::CannotOpen: break;
+    }
+    return "it cannot be opened";
 }
 
 bool FinishWriting(UniqueFile& file) {

@@ -13,8 +13,15 @@ struct FileCloser {
 // use ReplacingFile.
 using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
-// Null when the file cannot be opened.
-UniqueFile OpenForReading(const std::string& path);
+// Why OpenForReading gave no file.
+enum class OpenFailure { None, CannotOpen, Folder, NotRegularFile };
+
+// A regular file opened for reading; null for anything else, at once: a named pipe without a
+// writer, a device or a folder is refused without waiting for it. failure, when given, says why.
+UniqueFile OpenForReading(const std::string& path, OpenFailure* failure = nullptr);
+// The reason for messages: "it is a folder", "it is not a regular file", "it cannot be opened";
+// empty for None.
+const char* DescribeOpenFailure(OpenFailure failure);
 
 // Closes a file that was written in place (a temporary file that only grows, for one): false
 // when a buffered write or the close failed. The file is closed and null afterwards either way.

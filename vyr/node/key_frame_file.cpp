@@ -1,9 +1,7 @@
 #include "vyr/node/key_frame_file.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <iterator>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -96,10 +94,8 @@ bool ReadKeyFrameListFile(io::Reader& reader, std::vector<CKeyFrame>& keys) {
 
 bool LoadKeyFrameListFile(const std::string& path, KeyFrameList& keys, SoundPool* sounds,
                           CVYRNode* owner) {
-    // A pipe or a device would block the open or never end.
-    std::error_code error;
-    io::UniqueFile file;
-    if (std::filesystem::is_regular_file(path, error)) file = io::OpenForReading(path);
+    // A pipe or a device would block the open or never end: the open refuses them.
+    const io::UniqueFile file = io::OpenForReading(path);
     if (!file) {
         VYR_OutputErrMsg("VYR ErrMsg: CVYR->LoadKeyFrameList() => File opened failed!\n");
         return false;

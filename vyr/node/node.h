@@ -335,7 +335,9 @@ public:
     // ---- Planes: planes.cpp -------------------------------------------------------------------
     // A group is flat when every child is and the children's planes agree (within 0.01 in each
     // coefficient; children without a normal count as agreeing). The plane is given in the
-    // parent's frame, normalised; mode is used by the mesh kinds alone.
+    // parent's frame, normalised; mode is used by the mesh kinds alone. A query walks the subtree
+    // once, at any depth: within it each group is answered once and kept, so that every other
+    // node is asked each of the two questions once.
     virtual bool IsPlane();
     virtual bool GetPlane(D3DXPLANE* plane, int mode);
 

@@ -1,8 +1,10 @@
 #include <cmath>
+#include <unordered_map>
 
 #include "vyr/math/matrix_functions.h"
 #include "vyr/math/plane_functions.h"
 #include "vyr/node/node.h"
+#include "vyr/util/scoped_value.h"
 
 namespace vyr {
 
@@ -19,49 +21,94 @@ bool SamePlane(const D3DXPLANE& p, const D3DXPLANE& q) {
            std::fabs(p.c - q.c) < kPlaneTolerance && std::fabs(p.d - q.d) < kPlaneTolerance;
 }
 
-}  // namespace
+// A group's two answers: IsPlane, and GetPlane's plane in the parent's frame when it has one.
+struct GroupPlane {
+    bool flat = false;
+    bool given = false;
+    D3DXPLANE plane{0.0f, 0.0f, 0.0f, 0.0f};
+};
 
-bool CVYRNode::IsPlane() {
-    if (m_Children.empty()) {
-        return false;
+// The answers of the groups met by the outermost plane query that runs now (GL thread only).
+// A group asks each child both IsPlane and GetPlane, and a group's GetPlane needs its IsPlane:
+// without these the work would grow by a factor of about 2.6 a level. With them every group is
+// walked once per outermost query and every other node is asked each question once.
+std::unordered_map<const CVYRNode*, GroupPlane>* g_Answers = nullptr;
+
+GroupPlane WalkGroup(CVYRNode& node) {
+    const CVYRNode::ChildList& children = node.Children();
+    if (children.empty()) {
+        return {};
     }
-    bool haveFirst = false;
+    bool firstGiven = false;
     D3DXPLANE first(0.0f, 0.0f, 0.0f, 0.0f);
-    for (const auto& child : m_Children) {
-        if (!child->IsPlane()) {
-            return false;
+    bool haveNormal = false;
+    D3DXPLANE normalPlane(0.0f, 0.0f, 0.0f, 0.0f);
+    for (size_t index = 0; index < children.size(); ++index) {
+        CVYRNode& child = *children[index];
+        if (!child.IsPlane()) {
+            return {};
         }
         D3DXPLANE plane(0.0f, 0.0f, 0.0f, 0.0f);
-        if (!child->GetPlane(&plane, 1) || !HasNormal(plane)) {
+        const bool given = child.GetPlane(&plane, 1);
+        if (index == 0) {
+            firstGiven = given;
+            first = plane;
+        }
+        if (!given || !HasNormal(plane)) {
             continue;
         }
-        if (!haveFirst) {
-            first = plane;
-            haveFirst = true;
-        } else if (!SamePlane(first, plane)) {
-            return false;
+        if (!haveNormal) {
+            normalPlane = plane;
+            haveNormal = true;
+        } else if (!SamePlane(normalPlane, plane)) {
+            return {};
         }
     }
-    return true;
-}
-
-bool CVYRNode::GetPlane(D3DXPLANE* plane, int /*mode*/) {
-    if (plane == nullptr || !IsPlane()) {
-        return false;
-    }
-    D3DXPLANE own(0.0f, 0.0f, 0.0f, 0.0f);
-    if (!m_Children.front()->GetPlane(&own, 1)) {
-        return false;
-    }
-    // Into the parent's frame by the inverse transpose of the local matrix, without animation.
+    GroupPlane answer;
+    answer.flat = true;
+    // Child 0's plane, into the parent's frame by the inverse transpose of the local matrix,
+    // without animation.
     D3DXMATRIX inverse;
-    if (D3DXMatrixInverse(&inverse, nullptr, &m_LocalMatrix) == nullptr) {
-        return false;
+    if (!firstGiven || D3DXMatrixInverse(&inverse, nullptr, &node.m_LocalMatrix) == nullptr) {
+        return answer;
     }
     D3DXMATRIX inverseTranspose;
     D3DXMatrixTranspose(&inverseTranspose, &inverse);
-    D3DXPlaneTransform(&own, &own, &inverseTranspose);
-    D3DXPlaneNormalize(plane, &own);
+    D3DXPlaneTransform(&first, &first, &inverseTranspose);
+    D3DXPlaneNormalize(&answer.plane, &first);
+    answer.given = true;
+    return answer;
+}
+
+GroupPlane AnswerGroup(CVYRNode& node) {
+    if (g_Answers == nullptr) {
+        std::unordered_map<const CVYRNode*, GroupPlane> answers;
+        const ScopedValue outermost(g_Answers, &answers);
+        return AnswerGroup(node);
+    }
+    if (const auto known = g_Answers->find(&node); known != g_Answers->end()) {
+        return known->second;
+    }
+    const GroupPlane answer = WalkGroup(node);
+    g_Answers->emplace(&node, answer);
+    return answer;
+}
+
+}  // namespace
+
+bool CVYRNode::IsPlane() {
+    return AnswerGroup(*this).flat;
+}
+
+bool CVYRNode::GetPlane(D3DXPLANE* plane, int /*mode*/) {
+    if (plane == nullptr) {
+        return false;
+    }
+    const GroupPlane answer = AnswerGroup(*this);
+    if (!answer.given) {
+        return false;
+    }
+    *plane = answer.plane;
     return true;
 }
 

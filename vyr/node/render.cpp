@@ -199,8 +199,9 @@ bool CVYRNode::BuildActiveLightList(const std::vector<CVYRLight*>& lights,
     const auto frontPlane = [&]() -> const std::optional<D3DXPLANE>& {
         if (!planeAsked) {
             planeAsked = true;
+            // GetPlane gives a plane only for a flat node: one walk answers both questions.
             D3DXPLANE own(0.0f, 0.0f, 0.0f, 0.0f);
-            if (IsPlane() && GetPlane(&own, 2)) {
+            if (GetPlane(&own, 2)) {
                 plane = own;
             }
         }

@@ -251,5 +251,51 @@ TEST_F(OccluderTest, TheRootRecordReplacesOrKeepsTheOccluders) {
     EXPECT_TRUE(c.m_OccluderList.Units().empty());
 }
 
+// A file may bring any number of units, for nodes at any depth: each node is looked at once per
+// question, and the answers are those of IsShowNode(true) and IncludeTransparency().
+TEST_F(OccluderTest, EachNodeIsLookedAtOnceHoweverManyUnitsNameItOrItsRelatives) {
+    constexpr int kLevels = 512;
+    std::vector<CVYRNode*> chain;
+    for (CVYRNode* at = &Root(); chain.size() < static_cast<size_t>(kLevels);) {
+        CVYRNode* node = NewNode();
+        ASSERT_TRUE(at->AddChild(node));
+        chain.push_back(node);
+        at = node;
+    }
+    auto* glass = new vyr::CVYRShape();  // NOLINT(cppcoreguidelines-owning-memory)
+    glass->m_bBlend = true;
+    ASSERT_TRUE(chain[200]->AddChild(glass));
+    auto* wall = new vyr::CVYRShape();  // NOLINT(cppcoreguidelines-owning-memory)
+    ASSERT_TRUE(chain.back()->AddChild(wall));
+    chain[300]->ShowNode(false, false);
+
+    vyr::OccluderNodeTests tests;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (CVYRNode* node : chain) {
+            EXPECT_EQ(tests.Shown(*node), node->IsShowNode(true));
+            EXPECT_EQ(tests.HoldsTransparency(*node), node->IncludeTransparency());
+        }
+    }
+    EXPECT_TRUE(tests.HoldsTransparency(*glass));
+    EXPECT_FALSE(tests.HoldsTransparency(*wall));
+    // Shown: the chain and the root; transparency: the chain, the glass and the wall.
+    EXPECT_EQ(tests.Visits(), (kLevels + 1) + (kLevels + 2));
+
+    // A unit for every node of the chain and a thousand more for its top: those at 201 to 299
+    // are shown and hold no glass.
+    const auto unitOf = [](const CVYRNode* node) {
+        OCCLUDER_UNIT unit;
+        unit.NodeID = static_cast<int32_t>(node->GetID());
+        unit.Plane = {0.0f, 0.0f, 1.0f, 2.0f};
+        return unit;
+    };
+    std::vector<OCCLUDER_UNIT>& units = Context().m_OccluderList.Units();
+    for (const CVYRNode* node : chain) units.push_back(unitOf(node));
+    units.insert(units.end(), 1000, unitOf(chain[0]));
+    ASSERT_EQ(Context().BuildOccluderList(), 99U);
+    EXPECT_EQ(Context().m_FrameOccluderList.front().NodeID, unitOf(chain[201]).NodeID);
+    EXPECT_EQ(Context().m_FrameOccluderList.back().NodeID, unitOf(chain[299]).NodeID);
+}
+
 }  // namespace
 }  // namespace test

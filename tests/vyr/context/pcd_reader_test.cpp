@@ -1,11 +1,15 @@
 #include "vyr/context/pcd_reader.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/scratch_folder.h"
@@ -299,6 +303,26 @@ TEST(PcdReader, ReadsAFileInPiecesWhateverWhereItsLinesBreak) {
             EXPECT_TRUE(same) << i;
         }
         EXPECT_EQ(result.Cloud.BoxMax.x, static_cast<float>(kPoints - 1));
+    }
+}
+
+// A blocking open of the pipe would wait for a writer for ever; a folder once read as an endless
+// file and ended in "out of memory!".
+TEST(PcdReader, RefusesAPipeOrAFolderAtOnceAndSaysWhich) {
+    const test::ScratchFolder folder;
+    const std::string pipe = (folder / "pipe.pcd").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string inner = (folder / "inner.pcd").string();
+    std::filesystem::create_directory(inner);
+    const std::pair<std::string, std::string> cases[] = {
+        {pipe, "could not open " + pipe + ": it is not a regular file!"},
+        {inner, "could not open " + inner + ": it is a folder!"},
+    };
+    for (const auto& [path, reason] : cases) {
+        const PCD_READ_RESULT result = vyr::VYR_ReadPCDFile(path);
+        EXPECT_FALSE(result.Ok());
+        EXPECT_NE(result.Error.find(reason), std::string::npos) << result.Error;
+        EXPECT_EQ(result.Error.find("memory"), std::string::npos) << result.Error;
     }
 }
 

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -385,6 +387,30 @@ TEST_F(SceneFileTest, AnIconIsStoredBehindTheHeaderAndReadAlone) {
     EXPECT_EQ(m_Log.Errors(), "");
     EXPECT_FALSE(m_Context->GetIconImgDesc(icon, desc));
     EXPECT_TRUE(m_Log.Contains("VYR ErrMsg: CVYR->GetIconImgDesc() => Incorrect file format!"));
+}
+
+// The file list asks the icon readers about every name in the folder: a pipe there once held
+// the viewer until it was killed. The readers by path refuse a pipe or a folder at once.
+TEST_F(SceneFileTest, ReadersByPathRefuseAPipeOrAFolderAtOnce) {
+    const std::string pipe = (m_Folder / "pipe.vyr").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string folder = (m_Folder / "folder.vyr").string();
+    std::filesystem::create_directory(folder);
+    for (const std::string& path : {pipe, folder}) {
+        vyr::VYR_ICON_IMAGE_DESC desc;
+        Bytes data(16);
+        vyr::VYR_FILE_INFO info;
+        EXPECT_FALSE(m_Context->GetIconImgDesc(path, desc)) << path;
+        EXPECT_FALSE(m_Context->GetIconImgData(path, data)) << path;
+        EXPECT_FALSE(m_Context->GetFileInfo(path, info, nullptr)) << path;
+        EXPECT_FALSE(m_Context->LoadSceneGraphFile(path, false, nullptr, false, true)) << path;
+    }
+    EXPECT_TRUE(m_Log.Contains("VYR ErrMsg: CVYR->GetIconImgDesc() => File opened failed! (" +
+                               folder + ": it is a folder)"))
+        << m_Log.Text();
+    EXPECT_TRUE(m_Log.Contains("VYR ErrMsg: CVYR->GetIconImgData() => File opened failed! (" +
+                               pipe + ": it is not a regular file)"))
+        << m_Log.Text();
 }
 
 TEST_F(SceneFileTest, AFailedSaveLeavesTheTargetAsItWas) {

@@ -1,5 +1,6 @@
 #include "vyr/io/file.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -126,6 +127,49 @@ TEST_F(ReplacingFileTest, TheNewFileGetsTheUsualPermissions) {
     struct stat status {};
     ASSERT_EQ(stat(m_Target.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0644u);
+}
+
+using vyr::io::OpenFailure;
+using vyr::io::OpenForReading;
+
+// The same folder with its one file.
+class OpenForReadingTest : public ReplacingFileTest {};
+
+// Only a regular file opens; a pipe without a writer, a device and a folder are refused at once
+// (a blocking open of the pipe would wait here for ever), each with its reason.
+TEST_F(OpenForReadingTest, OnlyARegularFileOpens) {
+    const std::string fifo = (m_Folder / "pipe").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = (m_Folder / "folder").string();
+    fs::create_directory(folder);
+    struct Case {
+        std::string path;
+        OpenFailure failure;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {fifo, OpenFailure::NotRegularFile, "it is not a regular file"},
+        {"/dev/null", OpenFailure::NotRegularFile, "it is not a regular file"},
+        {folder, OpenFailure::Folder, "it is a folder"},
+        {(m_Folder / "missing").string(), OpenFailure::CannotOpen, "it cannot be opened"},
+    };
+    for (const Case& c : cases) {
+        OpenFailure failure = OpenFailure::None;
+        EXPECT_EQ(OpenForReading(c.path, &failure), nullptr) << c.path;
+        EXPECT_EQ(failure, c.failure) << c.path;
+        EXPECT_STREQ(vyr::io::DescribeOpenFailure(failure), c.reason);
+        EXPECT_EQ(OpenForReading(c.path), nullptr) << c.path;
+    }
+
+    // A regular file reads as a normal, blocking stream.
+    OpenFailure failure = OpenFailure::CannotOpen;
+    const vyr::io::UniqueFile file = OpenForReading(m_Target, &failure);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(failure, OpenFailure::None);
+    EXPECT_EQ(fcntl(fileno(file.get()), F_GETFL) & O_NONBLOCK, 0);
+    std::string text(9, '\0');
+    ASSERT_EQ(std::fread(text.data(), 1, text.size(), file.get()), text.size());
+    EXPECT_EQ(text, "old scene");
 }
 
 }  // namespace
