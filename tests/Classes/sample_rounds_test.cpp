@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -33,8 +34,21 @@ size_t EntriesBelow(const fs::path& folder) {
     return count;
 }
 
+// The descriptors of this process, but for those of Mesa's shader cache: its writer threads open
+// and close cache files in the background, whenever a new program has been compiled.
 size_t OpenDescriptors() {
-    return EntriesBelow("/proc/self/fd");
+    const char* cache = std::getenv("MESA_SHADER_CACHE_DIR");
+    const std::string cacheFolder = cache != nullptr && *cache != '\0' ? cache : "";
+    size_t count = 0;
+    std::error_code error;
+    for (fs::directory_iterator it("/proc/self/fd", error), end; !error && it != end;
+         it.increment(error)) {
+        std::error_code linkError;
+        const std::string target = fs::read_symlink(it->path(), linkError).string();
+        if (!cacheFolder.empty() && target.rfind(cacheFolder, 0) == 0) continue;
+        ++count;
+    }
+    return count;
 }
 
 struct Alive {
