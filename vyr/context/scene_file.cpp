@@ -352,6 +352,8 @@ bool MergeSceneGraphFile(CVYR& context, io::Reader& reader, const LoadProgress& 
     }
     for (CVYRNode* node : added) {
         context.ConnectNodeAndLight(node);
+        // A merged mirror, like a loaded one, reflects neither itself nor its own line.
+        node->CheckReflectionObjList();
         // The sound files read from the file gain their references here.
         CVYRNode::CreateSoundObj(node);
     }

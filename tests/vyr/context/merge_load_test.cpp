@@ -377,6 +377,47 @@ TEST_F(MergeLoadTest, AMergeRemapsWhatTheFileBroughtAndLeavesTheSceneAndTheRootA
     EXPECT_EQ(m_Context->m_ChildCount, 5);
 }
 
+TEST_F(MergeLoadTest, AMergedMirrorDropsItselfFromItsListAndKeepsTheNodesItReflects) {
+    auto* target = Add(*m_Context, new CVYRObj());  // NOLINT(cppcoreguidelines-owning-memory)
+    ByteBuilder body;
+    body.I32(0).I32(2).I32(4).U32(1).I32(15).I32(4).I32(3).I32(0).I32(0);  // root: 3 children
+    body.I32(0).I32(0);                                                    // root record
+    // Mirror 5 lists itself, node 6 and the file's root, which stays behind.
+    body.I32(2).I32(2).I32(4).U32(5).I32(15).I32(4).I32(0).I32(44).I32(1).U8(1);
+    body.I32(45).I32(16).I32(3).U32(5).U32(6).U32(1).I32(0).I32(0);
+    PutNode(body, 2, 6, 0);
+    PutNode(body, 2, 7, 0);
+    body.I32(0).I32(0);  // no pools
+    ASSERT_TRUE(Merge(SceneFile(body), target));
+    ASSERT_EQ(target->GetChildListSize(), 3U);
+    const CVYRNode* mirror = target->GetChild(0);
+    EXPECT_EQ(IDsOf(mirror->m_ReflectList), std::vector<uint32_t>{target->GetChild(1)->GetID()});
+}
+
+TEST_F(MergeLoadTest, AnOldFilesSingleHeightMapShadowSurvivesAMerge) {
+    // Slot 0 is taken, so the file's one height map becomes slot 1.
+    ASSERT_TRUE(m_Context->HMap_AddNode(0, Add(*m_Context, new CVYRNode())));  // NOLINT
+    ByteBuilder body;
+    body.I32(0).I32(2).I32(4).U32(1).I32(15).I32(4).I32(1).I32(0).I32(0);
+    body.I32(22).I32(8).U32(1).U32(5).I32(0).I32(0);  // the height map lists node 5
+    // Node 5 casts the old shadow (tag 16) onto the file's height map.
+    body.I32(2).I32(2).I32(4).U32(5).I32(15).I32(4).I32(0).I32(16).I32(1).U8(1).I32(0).I32(0);
+    body.I32(7).I32(4).U32(0).I32(9).I32(4).U32(0);  // the fixed pool section: nothing
+    Bytes file = SceneFile(body);
+    const uint32_t oldVersion = 0x0009001B;
+    std::memcpy(file.data() + 4, &oldVersion, 4);
+
+    ASSERT_TRUE(Merge(file, nullptr));
+    CVYRNode* node = m_Context->GetChild(m_Context->GetChildListSize() - 1);
+    std::vector<uint32_t> members;
+    ASSERT_TRUE(m_Context->HMap_GetNodeList(1, members));
+    EXPECT_EQ(members, std::vector<uint32_t>{node->GetID()});
+    // Before, both were taken for IDs of the file and mapped to none.
+    EXPECT_EQ(node->m_ShadowHMapID, 1);
+    EXPECT_EQ(node->m_InsideHMapID, 1);
+    EXPECT_TRUE(node->m_bShadow);
+}
+
 TEST_F(MergeLoadTest, AFailedMergeLeavesTheSceneAsItWas) {
     BuildSource();
     const Bytes file = Save();
