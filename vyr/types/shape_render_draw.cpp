@@ -14,6 +14,7 @@
 #include "vyr/types/mesh_pools.h"
 #include "vyr/types/shape.h"
 #include "vyr/types/shape_render.h"
+#include "vyr/util/clamped_sum.h"
 #include "vyr/util/gl_error.h"
 #include "vyr/util/log.h"
 
@@ -269,7 +270,7 @@ bool CVYRShape::RenderNormalShapeForDx9() {
     }
     cull.reset();
     VYR_CHECK_GL_ERROR();
-    context.m_TriangleCount += geometry.triCount;
+    context.m_TriangleCount = VYR_ClampedSum(context.m_TriangleCount, geometry.triCount);
     return true;
 }
 
@@ -329,7 +330,7 @@ bool CVYRShape::RenderHMapShadowShape() {
         VYR_DrawGeometry(geometry, 0);
     }
     cull.reset();
-    context.m_TriangleCount += geometry.triCount;
+    context.m_TriangleCount = VYR_ClampedSum(context.m_TriangleCount, geometry.triCount);
     stack.Pop();
     return true;
 }
