@@ -73,9 +73,16 @@ bool CVYRShape::GetGeomInfo(unsigned& vao, unsigned& vbo, unsigned& ibo, int& fv
     bool result = true;
     const GEOMETRY_UNIT* unit = pool->At(index);
     if (subdivided && (unit->SubdivVertices.empty() || unit->SubdivLevel != factor)) {
-        // The pool keeps the subdivided set in its own entry.
-        result = gpVYR->ProcessGeomForSubdivide(index, factor) == HVYRRET::Ok;
-        unit = pool->At(index);
+        const SubdivisionStop request{m_GeomID, factor, unit->SubdivLevel};
+        if (request == m_SubdivStop) {
+            result = false;  // drawn at the level reached
+        } else {
+            // The pool keeps the subdivided set in its own entry.
+            result = gpVYR->ProcessGeomForSubdivide(index, factor) == HVYRRET::Ok;
+            unit = pool->At(index);
+            m_SubdivStop =
+                result ? SubdivisionStop{} : SubdivisionStop{m_GeomID, factor, unit->SubdivLevel};
+        }
     }
     const auto indexType = [](_D3DFORMAT format) {
         return static_cast<int>(format == _D3DFORMAT::Index16 ? GL_UNSIGNED_SHORT
