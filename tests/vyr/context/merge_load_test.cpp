@@ -18,6 +18,7 @@
 #include "tests/vyr/types/mesh_fixture.h"
 #include "tests/vyr/types/wall_scene.h"
 #include "vyr/context/context.h"
+#include "vyr/context/id_allocator.h"
 #include "vyr/context/scene_file_format.h"
 #include "vyr/io/reader.h"
 #include "vyr/io/writer.h"
@@ -516,6 +517,25 @@ TEST_F(MergeLoadTest, SimplifyIDNumbersNodesAndUnitsFromTheRootAndKeepsThePictur
     std::vector<CVYRNode*> bad;
     EXPECT_TRUE(m_Context->VerifyID(bad));
     EXPECT_TRUE(bad.empty());
+}
+
+TEST_F(MergeLoadTest, SimplifyIDIsRefusedWhenTheNumbersAfterAStoredRootIDRunOut) {
+    // A file gave the root an ID near the end: before, root ID + 1 overflowed.
+    m_Context->SetID(static_cast<uint32_t>(vyr::kIDLimit) - 1);
+    CVYRNode* node = Add(*m_Context, new CVYRNode());  // NOLINT(cppcoreguidelines-owning-memory)
+    const uint32_t id = node->GetID();
+    std::vector<vyr::ID_MAPPING> table{{1, 2}};
+    m_Context->SimplifyID(table);
+    EXPECT_TRUE(table.empty());
+    EXPECT_EQ(node->GetID(), id);
+    EXPECT_TRUE(m_Log.Contains("CVYR->SimplifyID() => No node ID is left after the root's"));
+    // One place fewer and it fits; the counter, the program's, is then at its end.
+    const uint32_t counter = CVYRNode::m_IDCount;
+    m_Context->SetID(static_cast<uint32_t>(vyr::kIDLimit) - 2);
+    m_Context->SimplifyID(table);
+    EXPECT_EQ(node->GetID(), static_cast<uint32_t>(vyr::kIDLimit) - 1);
+    EXPECT_EQ(CVYRNode::m_IDCount, static_cast<uint32_t>(vyr::kIDLimit));
+    CVYRNode::m_IDCount = counter;
 }
 
 TEST_F(MergeLoadTest, TheOccluderUpdateFailsForANegativeIDAndVerifyIDForNegativeCounters) {
