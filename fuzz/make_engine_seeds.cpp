@@ -25,6 +25,7 @@
 
 #include "platform/egl/offscreen_egl.h"
 #include "vyr/context/context.h"
+#include "vyr/context/id_allocator.h"
 #include "vyr/context/record_tags.h"
 #include "vyr/context/scene_file_format.h"
 #include "vyr/image/jpeg_encoder.h"
@@ -458,6 +459,40 @@ bool WriteOldSeeds(const fs::path& folder) {
     return true;
 }
 
+// Scenes whose stored counters (the node counter, the next geometry and texture IDs) stand at
+// the end of their range or below 0, so that the first unit the frame makes (a light map's
+// quad) is refused. The node counter is the program's: it is given back after each file.
+bool WriteCounterSeed(const fs::path& folder, const std::string& name, uint32_t nodes,
+                      int32_t geometry, int32_t textures) {
+    const uint32_t counter = CVYRNode::m_IDCount;
+    std::vector<uint8_t> bytes;
+    const bool saved = SaveScene(
+        [&](CVYR& context) {
+            LightMapOccluderSounds(context);
+            context.m_NextGeomID = geometry;
+            context.m_NextTexID = textures;
+            CVYRNode::m_IDCount = nodes;
+        },
+        "", vyr::_VYR_IMG_FILE_FORMAT::None, bytes);
+    CVYRNode::m_IDCount = counter;
+    if (!saved) return false;
+    const bool loads = Loads(bytes);
+    CVYRNode::m_IDCount = counter;
+    std::printf("%s: %zu bytes, %s\n", name.c_str(), bytes.size(), loads ? "loads" : "refused");
+    for (const uint8_t mode : {0, 1}) {
+        std::vector<uint8_t> seed{mode};
+        seed.insert(seed.end(), bytes.begin(), bytes.end());
+        if (!WriteFile(folder / (name + (mode == 0 ? "_replace" : "_merge")), seed)) return false;
+    }
+    return true;
+}
+
+bool WriteCounterSeeds(const fs::path& folder) {
+    return WriteCounterSeed(folder, "counters_at_limit", vyr::kIDLimit, vyr::kIDLimit,
+                            vyr::kIDLimit) &&
+           WriteCounterSeed(folder, "counters_past_limit", 0xFFFFFFFFu, -1, -7);
+}
+
 bool WriteIconSeeds(const fs::path& folder) {
     const fs::path jpeg = TempFolder() / "icon.jpg";
     const fs::path bmp = TempFolder() / "icon.bmp";
@@ -525,19 +560,19 @@ int main(int argc, char** argv) {
         fs::create_directories(root / target);
     }
     const fs::path scenes = root / "scene";
-    const bool ok = WriteSceneSeeds(scenes, "empty", [](CVYR&) {}) &&
-                    WriteSceneSeeds(scenes, "lit_animated_mesh", LitAnimatedMesh) &&
-                    WriteSceneSeeds(scenes, "transparent_billboard", TransparentBillboard) &&
-                    WriteSceneSeeds(scenes, "coloured_cloud", ColouredCloud) &&
-                    WriteSceneSeeds(scenes, "lamp_switch_smoke", LampSwitchSmoke) &&
-                    WriteSceneSeeds(scenes, "water", Water) &&
-                    WriteSceneSeeds(scenes, "mirrors", Mirrors) &&
-                    WriteSceneSeeds(scenes, "shadows", Shadows) &&
-                    WriteSceneSeeds(scenes, "light_map_occluder_sounds", LightMapOccluderSounds) &&
-                    WriteOldSeeds(scenes) && WriteKeyFrameListSeeds(root / "key_frame_list") &&
-                    WriteIconSeeds(root / "icon") &&
-                    // Last, so that the node IDs stored in the seeds above stay as they were.
-                    WriteDeepTreeSeeds(scenes);
+    const bool ok =
+        WriteSceneSeeds(scenes, "empty", [](CVYR&) {}) &&
+        WriteSceneSeeds(scenes, "lit_animated_mesh", LitAnimatedMesh) &&
+        WriteSceneSeeds(scenes, "transparent_billboard", TransparentBillboard) &&
+        WriteSceneSeeds(scenes, "coloured_cloud", ColouredCloud) &&
+        WriteSceneSeeds(scenes, "lamp_switch_smoke", LampSwitchSmoke) &&
+        WriteSceneSeeds(scenes, "water", Water) && WriteSceneSeeds(scenes, "mirrors", Mirrors) &&
+        WriteSceneSeeds(scenes, "shadows", Shadows) &&
+        WriteSceneSeeds(scenes, "light_map_occluder_sounds", LightMapOccluderSounds) &&
+        WriteOldSeeds(scenes) && WriteCounterSeeds(scenes) &&
+        WriteKeyFrameListSeeds(root / "key_frame_list") && WriteIconSeeds(root / "icon") &&
+        // Last, so that the node IDs stored in the seeds above stay as they were.
+        WriteDeepTreeSeeds(scenes);
     platform::DestroyOffscreenContext(display, surface, gl);
     if (!ok) std::fprintf(stderr, "fuzz_engine_seeds: a seed could not be made\n");
     return ok ? 0 : 1;

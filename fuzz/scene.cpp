@@ -129,6 +129,9 @@ const std::vector<uint8_t>& GoodScene() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzGl gl;
     if (size == 0) return 0;
+    // Made before any input: a file may leave the program's node counter at its end, after which
+    // no new node can be made until a scene replaces it.
+    static_cast<void>(GoodScene());
     const bool merge = (data[0] & 1) != 0;
     const std::span<const uint8_t> file(data + 1, size - 1);
 

@@ -142,7 +142,8 @@ public:
     // Renumbers every registered node from the root's ID + 1 in slot order, every geometry and
     // texture unit by its pool index, and rewrites every reference; table receives the node
     // pairs (old, new), the root's first. A mesh whose unit is missing is marked invalid and
-    // names none (-1).
+    // names none (-1). Refused, with table empty and nothing changed, when the numbers after the
+    // root's ID would reach the end of the IDs (vyr/context/id_allocator.h).
     void SimplifyID(std::vector<ID_MAPPING>& table);
     // Nothing to reset: images are processed when they are registered.
     void ResetImageProcessStatus() {}

@@ -50,16 +50,17 @@ HVYRRET CVYR::ProcessGeomForSubdivide(int32_t index, int32_t level) {
     const int32_t oldLevel = before->SubdivLevel;
     const HVYRRET result = m_GeomPool.Subdivide(index, level, GeomDevice());
     const GEOMETRY_UNIT* after = m_GeomPool.At(index);
-    if (after == nullptr || after->SubdivLevel == oldLevel) {
+    // The set is shared: every mesh of the unit takes a level that was reached. A request that a
+    // limit stopped short changes no factor, since files store the factors; the mesh that asked
+    // remembers it instead (CVYRShape::GetGeomInfo).
+    if (result != HVYRRET::Ok || after == nullptr || after->SubdivLevel == oldLevel) {
         return result;
     }
-    // The level reached (a request may stop below it) is what every mesh of the unit draws.
     const int32_t id = after->ID;
-    const int32_t reached = after->SubdivLevel;
     for (size_t slot = 0; slot < m_NodeRegistry.Size(); ++slot) {
         auto* shape = dynamic_cast<CVYRShape*>(GetNodePtrByIdx(static_cast<int32_t>(slot)));
         if (shape != nullptr && shape->m_GeomID == id) {
-            shape->m_SubdivideFactor = reached;
+            shape->m_SubdivideFactor = level;
         }
     }
     return result;

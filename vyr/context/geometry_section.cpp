@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "vyr/context/geometry_pool.h"
 #include "vyr/context/geometry_preparation.h"
 #include "vyr/context/geometry_shadow.h"
+#include "vyr/context/id_allocator.h"
 #include "vyr/context/record_tags.h"
 #include "vyr/io/records.h"
 #include "vyr/util/gl_error.h"
@@ -84,11 +86,11 @@ bool GeometryPool::Load(io::Reader& reader, const PoolLoad& load, const Geometry
         }
         unit.RefCount = storedRefCount;
         if (load.merge) {
-            if (load.nextID == std::numeric_limits<int32_t>::max()) {
-                return Refuse(reader, "No geometry ID is left", unit.ID);
-            }
-            load.mapping.push_back({unit.ID, load.nextID});
-            unit.ID = load.nextID++;
+            const std::optional<int32_t> id =
+                VYR_TakeID(load.nextID, IDKind::Geometry, "CVYR->LoadGeometryPool()");
+            if (!id) return reader.Fail();
+            load.mapping.push_back({unit.ID, *id});
+            unit.ID = *id;
         }
 
         unit.Stride = VYR_GetVtxSize(unit.FVF);

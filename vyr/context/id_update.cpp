@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vyr/context/context.h"
+#include "vyr/context/id_allocator.h"
 #include "vyr/types/shape.h"
 #include "vyr/util/log.h"
 #include "vyr/util/scoped_value.h"
@@ -153,6 +154,16 @@ void CVYR::UpdateTexIDForLoadingMerge(std::span<CVYRNode* const> nodes) {
 }
 
 void CVYR::SimplifyID(std::vector<ID_MAPPING>& table) {
+    // The root keeps its ID, which a file gave it, and the others follow it: every new ID must be
+    // one that the allocator could hand out.
+    size_t others = 0;
+    m_NodeRegistry.ForEach([&](const CVYRNode* node) { others += node != this ? 1 : 0; });
+    if (uint64_t{GetID()} + others >= static_cast<uint64_t>(kIDLimit)) {
+        VYR_LOG_ERR("VYR ErrMsg: CVYR->SimplifyID() => No node ID is left after the root's (%u)!",
+                    GetID());
+        table.clear();
+        return;
+    }
     const auto rootID = static_cast<int32_t>(GetID());
     ResetIDMappingTable(m_NodeIDMapping);
     AddIDIntoMappingTable(m_NodeIDMapping, {rootID, rootID});

@@ -5,12 +5,14 @@
 #include "vyr/context/context.h"
 #include "vyr/node/node.h"
 #include "vyr/types/shape.h"
+#include "vyr/util/clamped_sum.h"
 
 namespace vyr {
 
 int VYR_ReadFileData(void* buffer, int length, void* file) {
     if (gpVYR != nullptr) {
-        gpVYR->m_ReadCount += length;
+        // Past 2 GiB read the count stays at its end.
+        gpVYR->m_ReadCount = VYR_ClampedSum(gpVYR->m_ReadCount, length);
     }
     if (length <= 0 || buffer == nullptr || file == nullptr) {
         return 0;

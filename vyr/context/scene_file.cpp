@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "vyr/context/context.h"
+#include "vyr/context/id_allocator.h"
 #include "vyr/context/node_factory.h"
 #include "vyr/context/record_tags.h"
 #include "vyr/image/decoders.h"
@@ -101,6 +102,12 @@ bool ReadNodeTree(CVYR& context, io::Reader& reader, const LoadProgress& progres
             if (!node->LoadEntireData(reader)) {
                 // Its pool IDs are the file's: they must not release a unit of the scene.
                 DropPoolReferences(node.get());
+                return false;
+            }
+            // A merged node keeps the ID it was made with, which may be none.
+            if (context.m_bMergeLoading && node->GetID() == kNoNodeID) {
+                DropPoolReferences(node.get());
+                VYR_ReportNoNodeID("CVYR->LoadSceneGraphFile()");
                 return false;
             }
             maxID = std::max(maxID, node->GetID());
@@ -392,6 +399,8 @@ bool MergeSceneGraphFile(CVYR& context, io::Reader& reader, const LoadProgress& 
     }
     for (CVYRNode* node : added) {
         context.ConnectNodeAndLight(node);
+        // A merged mirror, like a loaded one, reflects neither itself nor its own line.
+        node->CheckReflectionObjList();
         // The sound files read from the file gain their references here.
         CVYRNode::CreateSoundObj(node);
     }
@@ -577,7 +586,7 @@ bool CVYR::LoadSceneGraphFile(io::Reader& reader, bool merge, CVYRNode* parent, 
                 AddChildForLoading(node.release());
             }
             // New nodes must not take an ID that the file gave away.
-            m_IDCount = std::max(m_IDCount, maxID + 1);
+            VYR_ReserveNodeID(m_IDCount, maxID);
         }
     }
     if (!ok) {

@@ -3,8 +3,10 @@
 #include <cctype>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <utility>
 
+#include "vyr/context/id_allocator.h"
 #include "vyr/context/record_tags.h"
 #include "vyr/context/texture_temp_file.h"
 #include "vyr/io/file.h"
@@ -96,8 +98,11 @@ void SoundPool::Truncate(size_t count) {
 }
 
 std::string SoundPool::MakeTempPath(const std::string& fileName) {
+    const std::optional<int32_t> taken =
+        VYR_TakeID(m_SoundTempSerial, IDKind::SoundCopy, "CVYR->LoadSoundPool()");
+    if (!taken) return {};  // the copy is not written
     const auto first = static_cast<uint32_t>(m_Random());
-    const auto serial = static_cast<uint32_t>(m_SoundTempSerial++);
+    const auto serial = static_cast<uint32_t>(*taken);
     const auto second = static_cast<uint32_t>(m_Random());
     char name[64];
     std::snprintf(name, sizeof name, "~vyr_ss%08X%08X%08X%d.", first, serial, second,
@@ -122,7 +127,7 @@ bool SoundPool::Load(io::Reader& reader, bool merge, const std::function<void()>
             return false;
         }
         file.Path = MakeTempPath(file.FileName);
-        if (!WriteNewFile(file.Path, data)) {
+        if (file.Path.empty() || !WriteNewFile(file.Path, data)) {
             VYR_LOG_ERR("VYR ErrMsg: CVYR->LoadSoundPool() => Can't write the sound %s!",
                         file.FileName.c_str());
             file.Path.clear();

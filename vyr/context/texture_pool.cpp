@@ -1,9 +1,11 @@
 #include "vyr/context/texture_pool.h"
 
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "vyr/context/id_allocator.h"
 #include "vyr/context/texture_upload.h"
 #include "vyr/gl/objects.h"
 #include "vyr/io/file.h"
@@ -64,8 +66,12 @@ bool TexturePool::Remove(int32_t id) {
 
 int32_t TexturePool::Register(const std::string& name, std::span<const uint8_t> bytes,
                               int32_t& nextID, const TexPixelProgram& texPixel) {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()) ||
-        nextID < 0 || nextID == std::numeric_limits<int32_t>::max()) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+        return -1;
+    }
+    // Asked first, so that a texture refused for its ID is neither uploaded nor stored; taken
+    // last, so that one refused for its image uses up no ID.
+    if (!VYR_CanTakeID(nextID, IDKind::Texture, "CVYR->RegisterTexture()")) {
         return -1;
     }
     TEX_UNIT unit;
@@ -83,7 +89,13 @@ int32_t TexturePool::Register(const std::string& name, std::span<const uint8_t> 
         VYR_ReleaseTextureData(unit);
         return -1;
     }
-    unit.ID = nextID++;
+    const std::optional<int32_t> id =
+        VYR_TakeID(nextID, IDKind::Texture, "CVYR->RegisterTexture()");
+    if (!id) {
+        VYR_ReleaseTextureData(unit);
+        return -1;
+    }
+    unit.ID = *id;
     return m_Units.Append(std::move(unit));
 }
 

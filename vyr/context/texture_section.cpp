@@ -6,8 +6,10 @@
 
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <vector>
 
+#include "vyr/context/id_allocator.h"
 #include "vyr/context/record_tags.h"
 #include "vyr/context/texture_pool.h"
 #include "vyr/context/texture_upload.h"
@@ -54,11 +56,11 @@ bool TexturePool::Load(io::Reader& reader, const PoolLoad& load, const TexPixelP
         unit.bNormalMap = normalMap ? 1 : 0;
         unit.FileType = VYR_GetTexFileType(unit.FileName);
         if (load.merge) {
-            if (load.nextID == std::numeric_limits<int32_t>::max()) {
-                return Refuse(reader, "No texture ID is left");
-            }
-            load.mapping.push_back({unit.ID, load.nextID});
-            unit.ID = load.nextID++;
+            const std::optional<int32_t> id =
+                VYR_TakeID(load.nextID, IDKind::Texture, "CVYR->LoadTexturePool()");
+            if (!id) return reader.Fail();
+            load.mapping.push_back({unit.ID, *id});
+            unit.ID = *id;
         }
         if (!LoadTextureFromMem(image.data(), static_cast<int32_t>(image.size()), unit, texPixel)) {
             VYR_LOG_ERR("VYR ErrMsg: CVYR->LoadTexturePool() => Can't load the texture %s!",

@@ -5,6 +5,7 @@
 #include "vyr/node/node.h"
 #include "vyr/types/light.h"
 #include "vyr/types/shape.h"
+#include "vyr/util/clamped_sum.h"
 #include "vyr/util/scoped_value.h"
 
 namespace vyr {
@@ -308,7 +309,7 @@ int32_t CVYRNode::GetTotalTriangles(bool includeHidden) {
     }
     int32_t total = 0;
     for (const auto& child : m_Children) {
-        total += child->GetTotalTriangles(includeHidden);
+        total = VYR_ClampedSum(total, child->GetTotalTriangles(includeHidden));
     }
     return total;
 }

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "vyr/context/context.h"
+#include "vyr/context/id_allocator.h"
 #include "vyr/node/node.h"
 
 namespace vyr {
@@ -47,6 +48,10 @@ bool CVYRNode::AddChild(CVYRNode* child) {
         VYR_OutputErrMsg(
             "VYR ErrMsg: CVYRNode->AddChild() => a node can't be added under itself or its own "
             "descendant!\n");
+        return false;
+    }
+    if (child->m_ID == kNoNodeID) {
+        VYR_ReportNoNodeID("CVYRNode->AddChild()");
         return false;
     }
     if (HasChildWithID(*this, child->m_ID)) {
@@ -105,6 +110,10 @@ bool CVYRNode::InsertChild(CVYRNode* child, CVYRNode* reference, int where) {
         VYR_OutputErrMsg(
             "VYR ErrMsg: CVYRNode->InsertChild() => a node can't be added under itself or its "
             "own descendant!\n");
+        return false;
+    }
+    if (child->m_ID == kNoNodeID) {
+        VYR_ReportNoNodeID("CVYRNode->InsertChild()");
         return false;
     }
     if (HasChildWithID(*this, child->m_ID)) {

@@ -4,15 +4,16 @@
 #include <utility>
 
 #include "vyr/context/context.h"
+#include "vyr/context/id_allocator.h"
 #include "vyr/math/matrix_functions.h"
 
 namespace vyr {
 
-CVYRNode::CVYRNode() : m_ID(m_IDCount++) {
+CVYRNode::CVYRNode() : m_ID(VYR_TakeNodeID(m_IDCount)) {
     Register();
 }
 
-CVYRNode::CVYRNode(bool /*unregistered*/) : m_ID(m_IDCount++) {}
+CVYRNode::CVYRNode(bool /*unregistered*/) : m_ID(VYR_TakeNodeID(m_IDCount)) {}
 
 CVYRNode::~CVYRNode() {
     // A node deleted while still in a list leaves it, so that its parent does not free it again.

@@ -118,7 +118,7 @@ void CVYRNode::DescribeRecords(Records& records) {
     records.Field(NodeTag::bShadowFlatGrid, m_bShadowFlatGrid);
     records.Field(NodeTag::ShadowParam22, m_ShadowParam22);
     records.Field(NodeTag::bShadowFade, m_bShadowFade);
-    records.Field(NodeTag::ShadowHMapID, m_ShadowHMapID);
+    special([this](auto& r) { r.Field(NodeTag::ShadowHMapID, m_ShadowHMapID); });
     special([this](auto& r) { r.Field(NodeTag::VirtualShadowLightDir, m_VirtualShadowLightDir); });
     records.Field(NodeTag::ShadowVector53, m_ShadowVector53);
     records.Field(NodeTag::VirtualShadowPlane, m_VirtualShadowPlane);
@@ -146,7 +146,7 @@ void CVYRNode::DescribeRecords(Records& records) {
     records.Field(NodeTag::ShowWidth, m_ShowWidth);
     records.Field(NodeTag::AniPivot, m_AniPivot);
     records.Field(NodeTag::bTrigger, m_bTrigger);
-    records.Field(NodeTag::InsideHMapID, m_InsideHMapID);
+    special([this](auto& r) { r.Field(NodeTag::InsideHMapID, m_InsideHMapID); });
     records.Field(NodeTag::bReflection, m_bReflection);
     special([this](auto& r) {
         // Each mirrored node once, in the order first listed.
@@ -180,6 +180,7 @@ bool CVYRNode::SaveLocalData(io::Writer& writer) {
 
 bool CVYRNode::LoadLocalData(io::Reader& reader) {
     const NodeLoad load = CurrentLoad();
+    uint32_t storedID = m_ID;  // the node's ID in the file, which tag 2 gives
     io::RecordFields<NodeTag> fields;
     DescribeRecords(fields);
 
@@ -199,6 +200,7 @@ bool CVYRNode::LoadLocalData(io::Reader& reader) {
             case NodeTag::ID: {
                 uint32_t id = 0;
                 if (!reader.Read(id)) return RecordResult::Failed;
+                storedID = id;
                 if (!load.merge) {
                     SetID(id);
                 } else if (m_NodeType != NodeType::Root && gpVYR != nullptr) {
@@ -236,6 +238,16 @@ bool CVYRNode::LoadLocalData(io::Reader& reader) {
                     m_ShadowHMapID = load.legacyHMapID;
                 }
                 return RecordResult::Read;
+            case NodeTag::ShadowHMapID:
+            case NodeTag::InsideHMapID: {
+                // The file's own height-map IDs; the legacy one of tag 16 names this context's
+                // height map already.
+                int32_t id = -1;
+                if (!reader.Read(id)) return RecordResult::Failed;
+                (tag == NodeTag::ShadowHMapID ? m_ShadowHMapID : m_InsideHMapID) =
+                    StoredHMapID(id, load);
+                return RecordResult::Read;
+            }
             case NodeTag::VirtualShadowLightDir:
                 if (!reader.Read(m_VirtualShadowLightDir)) return RecordResult::Failed;
                 m_ShadowVector53 = m_VirtualShadowLightDir;
@@ -255,10 +267,9 @@ bool CVYRNode::LoadLocalData(io::Reader& reader) {
     // Both are run-time states: a loaded node recomputes its box and poses before it plays.
     m_bBoundDirty = true;
     m_bAniStartPending = true;
-    m_ShadowHMapID = StoredHMapID(m_ShadowHMapID, load);
-    m_InsideHMapID = StoredHMapID(m_InsideHMapID, load);
+    // The legacy height map lists the nodes by their IDs in the file.
     if (load.oldFile && load.legacyHMapID >= 0 &&
-        load.sections->IsNodeInHMap(load.legacyHMapID, m_ID)) {
+        load.sections->IsNodeInHMap(load.legacyHMapID, storedID)) {
         m_InsideHMapID = load.legacyHMapID;
     }
     return true;

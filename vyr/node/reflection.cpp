@@ -13,6 +13,7 @@
 #include "vyr/node/reflection_pass.h"
 #include "vyr/types/shape.h"
 #include "vyr/types/shape_render.h"
+#include "vyr/util/clamped_sum.h"
 #include "vyr/util/gl_error.h"
 #include "vyr/util/scoped_value.h"
 
@@ -157,12 +158,13 @@ int32_t CVYRNode::AddReflectionObj(CVYRNode* node) {
         if (listed == nullptr || !listed->IsDescendantOf(node)) {
             return false;
         }
-        m_ReflectTriCount -= listed->GetTotalTriangles(true);
+        m_ReflectTriCount =
+            VYR_ClampedSum(m_ReflectTriCount, -int64_t{listed->GetTotalTriangles(true)});
         replaced = true;
         return true;
     });
     m_ReflectList.push_back(NODE_INFO{node->GetID(), gpVYR->GetNodeIdxByID(node->GetID())});
-    m_ReflectTriCount += node->GetTotalTriangles(true);
+    m_ReflectTriCount = VYR_ClampedSum(m_ReflectTriCount, node->GetTotalTriangles(true));
     return replaced ? 1 : 0;
 }
 
@@ -176,7 +178,7 @@ bool CVYRNode::RemoveReflectionObj(CVYRNode* node) {
         return false;
     }
     m_ReflectList.erase(at);
-    m_ReflectTriCount -= node->GetTotalTriangles(true);
+    m_ReflectTriCount = VYR_ClampedSum(m_ReflectTriCount, -int64_t{node->GetTotalTriangles(true)});
     return true;
 }
 
@@ -184,7 +186,8 @@ void CVYRNode::RemoveAllReflectionObjs() {
     if (gpVYR != nullptr) {
         for (const NODE_INFO& entry : m_ReflectList) {
             if (CVYRNode* listed = ResolveBySlot(entry); listed != nullptr) {
-                m_ReflectTriCount -= listed->GetTotalTriangles(true);
+                m_ReflectTriCount =
+                    VYR_ClampedSum(m_ReflectTriCount, -int64_t{listed->GetTotalTriangles(true)});
             }
         }
     }

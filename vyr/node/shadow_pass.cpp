@@ -17,6 +17,7 @@
 #include "vyr/types/light_block.h"
 #include "vyr/types/shape_render.h"
 #include "vyr/types/switch.h"
+#include "vyr/util/clamped_sum.h"
 #include "vyr/util/gl_error.h"
 #include "vyr/util/scoped_value.h"
 
@@ -309,7 +310,8 @@ bool CVYRNode::RenderHMapShadowMesh_ByShader(int slot) {
         // After the vertex-array object, which keeps its own index binding.
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
-    context.m_TriangleCount += (mesh.Rows - 1) * (mesh.Columns - 1) * 2;
+    context.m_TriangleCount =
+        VYR_ClampedSum(context.m_TriangleCount, int64_t{mesh.Rows - 1} * (mesh.Columns - 1) * 2);
     glUseProgram(0);
     return true;
 }

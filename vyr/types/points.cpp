@@ -3,9 +3,11 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "vyr/context/context.h"
+#include "vyr/context/id_allocator.h"
 #include "vyr/gl/objects.h"
 #include "vyr/gl/state.h"
 #include "vyr/gl/vertex_format.h"
@@ -147,13 +149,18 @@ bool CVYRPoints::RegisterUnit(GEOMETRY_UNIT unit) {
         VYR_OutputErrMsg("VYR ErrMsg: CVYRPoints->SetGeometry() => no geometry pool!\n");
         return false;
     }
-    unit.ID = gpVYR->m_NextGeomID;
+    const std::optional<int32_t> taken =
+        VYR_TakeID(gpVYR->m_NextGeomID, IDKind::Geometry, "CVYRPoints->SetGeometry()");
+    if (!taken) {
+        GeometryPool::DeleteGLResources(unit);
+        return false;
+    }
+    const int32_t id = *taken;
+    unit.ID = id;
     unit.RefCount = 1;
-    const int32_t id = unit.ID;
     if (pool->Register(std::move(unit)) < 0) {
         return false;
     }
-    ++gpVYR->m_NextGeomID;
     // The old unit goes only once the new one stands.
     if (m_bGeomRegistered) {
         pool->Remove(m_GeomID);

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "vyr/context/context.h"
+#include "vyr/context/id_allocator.h"
 #include "vyr/math/matrix_functions.h"
 #include "vyr/math/vector_functions.h"
 #include "vyr/types/mesh_pools.h"
@@ -178,7 +180,12 @@ bool CVYRShape::SetGeometry(const void* vertices, unsigned vertexCount, uint32_t
     unit.IBDesc.Size = static_cast<uint32_t>(indexBytes);
     const auto triangles = static_cast<int32_t>(indexCount / 3);
     unit.PrimCount = triangles;
-    unit.ID = gpVYR->m_NextGeomID;
+    const std::optional<int32_t> id =
+        VYR_TakeID(gpVYR->m_NextGeomID, IDKind::Geometry, "CVYRShape->SetGeometry()");
+    if (!id) {
+        return false;
+    }
+    unit.ID = *id;
     unit.RefCount = 1;
     // Without 32-bit index support the unit has no buffers; the renderer warns and skips it.
     GeometryPool::CreateGLResources(unit, CurrentDevice());
@@ -187,7 +194,6 @@ bool CVYRShape::SetGeometry(const void* vertices, unsigned vertexCount, uint32_t
         GeometryPool::DeleteGLResources(unit);
         return false;
     }
-    ++gpVYR->m_NextGeomID;
 
     // The old unit goes only once the new one stands.
     if (m_bGeomRegistered) {

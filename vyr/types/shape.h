@@ -386,6 +386,18 @@ protected:
     bool& SlotValid(TextureSlot slot);
 
 private:
+    // A subdivision request that a limit of the device or the scene stopped short: the unit, the
+    // factor asked for and the level the unit stood at. The same request is not made again (and
+    // warned about) every frame; the factor, which files store, keeps the author's level. Not
+    // stored.
+    struct SubdivisionStop {
+        int32_t geomID = -1;
+        int32_t factor = 0;
+        int32_t level = 0;
+        bool operator==(const SubdivisionStop&) const = default;
+    };
+    SubdivisionStop m_SubdivStop;
+
     // The shape's list in stored order, for both directions (shape_records.cpp).
     template <class Records>
     void DescribeRecords(Records& records);

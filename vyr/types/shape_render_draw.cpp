@@ -14,6 +14,7 @@
 #include "vyr/types/mesh_pools.h"
 #include "vyr/types/shape.h"
 #include "vyr/types/shape_render.h"
+#include "vyr/util/clamped_sum.h"
 #include "vyr/util/gl_error.h"
 #include "vyr/util/log.h"
 
@@ -72,9 +73,16 @@ bool CVYRShape::GetGeomInfo(unsigned& vao, unsigned& vbo, unsigned& ibo, int& fv
     bool result = true;
     const GEOMETRY_UNIT* unit = pool->At(index);
     if (subdivided && (unit->SubdivVertices.empty() || unit->SubdivLevel != factor)) {
-        // The pool keeps the subdivided set in its own entry.
-        result = gpVYR->ProcessGeomForSubdivide(index, factor) == HVYRRET::Ok;
-        unit = pool->At(index);
+        const SubdivisionStop request{m_GeomID, factor, unit->SubdivLevel};
+        if (request == m_SubdivStop) {
+            result = false;  // drawn at the level reached
+        } else {
+            // The pool keeps the subdivided set in its own entry.
+            result = gpVYR->ProcessGeomForSubdivide(index, factor) == HVYRRET::Ok;
+            unit = pool->At(index);
+            m_SubdivStop =
+                result ? SubdivisionStop{} : SubdivisionStop{m_GeomID, factor, unit->SubdivLevel};
+        }
     }
     const auto indexType = [](_D3DFORMAT format) {
         return static_cast<int>(format == _D3DFORMAT::Index16 ? GL_UNSIGNED_SHORT
@@ -269,7 +277,7 @@ bool CVYRShape::RenderNormalShapeForDx9() {
     }
     cull.reset();
     VYR_CHECK_GL_ERROR();
-    context.m_TriangleCount += geometry.triCount;
+    context.m_TriangleCount = VYR_ClampedSum(context.m_TriangleCount, geometry.triCount);
     return true;
 }
 
@@ -329,7 +337,7 @@ bool CVYRShape::RenderHMapShadowShape() {
         VYR_DrawGeometry(geometry, 0);
     }
     cull.reset();
-    context.m_TriangleCount += geometry.triCount;
+    context.m_TriangleCount = VYR_ClampedSum(context.m_TriangleCount, geometry.triCount);
     stack.Pop();
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "vyr/context/context.h"
 #include "vyr/types/water.h"
+#include "vyr/util/clamped_sum.h"
 
 namespace vyr {
 
@@ -55,12 +56,12 @@ void AddToList(std::vector<NODE_INFO>& list, int32_t& triangles, CVYRNode* node,
         if (listed == nullptr || !listed->IsDescendantOf(node)) {
             return false;
         }
-        triangles -= listed->GetTotalTriangles(true);
+        triangles = VYR_ClampedSum(triangles, -int64_t{listed->GetTotalTriangles(true)});
         replaced.push_back(entry);
         return true;
     });
     list.push_back(NODE_INFO{node->GetID(), gpVYR->GetNodeIdxByID(node->GetID())});
-    triangles += node->GetTotalTriangles(true);
+    triangles = VYR_ClampedSum(triangles, node->GetTotalTriangles(true));
 }
 
 bool RemoveFromList(std::vector<NODE_INFO>& list, int32_t& triangles, CVYRNode* node) {
@@ -73,7 +74,7 @@ bool RemoveFromList(std::vector<NODE_INFO>& list, int32_t& triangles, CVYRNode* 
         return false;
     }
     list.erase(at);
-    triangles -= node->GetTotalTriangles(true);
+    triangles = VYR_ClampedSum(triangles, -int64_t{node->GetTotalTriangles(true)});
     return true;
 }
 
@@ -81,7 +82,7 @@ void RemoveAllFromList(std::vector<NODE_INFO>& list, int32_t& triangles) {
     if (gpVYR != nullptr) {
         for (const NODE_INFO& entry : list) {
             if (CVYRNode* listed = Resolve(entry); listed != nullptr) {
-                triangles -= listed->GetTotalTriangles(true);
+                triangles = VYR_ClampedSum(triangles, -int64_t{listed->GetTotalTriangles(true)});
             }
         }
     }

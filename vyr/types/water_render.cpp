@@ -15,6 +15,7 @@
 #include "vyr/node/reflection_pass.h"
 #include "vyr/types/shape_render.h"
 #include "vyr/types/water.h"
+#include "vyr/util/clamped_sum.h"
 #include "vyr/util/gl_error.h"
 #include "vyr/util/scoped_value.h"
 
@@ -318,7 +319,8 @@ bool CVYRWater::RenderWaterSurface(bool showImage) {
             VYR_CHECK_GL_ERROR();
         }
     }
-    context.m_TriangleCount += m_TriCount;
+    // What the unit holds, not the count the file stored for it.
+    context.m_TriangleCount = VYR_ClampedSum(context.m_TriangleCount, geometry.triCount);
     return true;
 }
 

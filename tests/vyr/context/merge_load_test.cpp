@@ -18,6 +18,7 @@
 #include "tests/vyr/types/mesh_fixture.h"
 #include "tests/vyr/types/wall_scene.h"
 #include "vyr/context/context.h"
+#include "vyr/context/id_allocator.h"
 #include "vyr/context/scene_file_format.h"
 #include "vyr/io/reader.h"
 #include "vyr/io/writer.h"
@@ -377,6 +378,47 @@ TEST_F(MergeLoadTest, AMergeRemapsWhatTheFileBroughtAndLeavesTheSceneAndTheRootA
     EXPECT_EQ(m_Context->m_ChildCount, 5);
 }
 
+TEST_F(MergeLoadTest, AMergedMirrorDropsItselfFromItsListAndKeepsTheNodesItReflects) {
+    auto* target = Add(*m_Context, new CVYRObj());  // NOLINT(cppcoreguidelines-owning-memory)
+    ByteBuilder body;
+    body.I32(0).I32(2).I32(4).U32(1).I32(15).I32(4).I32(3).I32(0).I32(0);  // root: 3 children
+    body.I32(0).I32(0);                                                    // root record
+    // Mirror 5 lists itself, node 6 and the file's root, which stays behind.
+    body.I32(2).I32(2).I32(4).U32(5).I32(15).I32(4).I32(0).I32(44).I32(1).U8(1);
+    body.I32(45).I32(16).I32(3).U32(5).U32(6).U32(1).I32(0).I32(0);
+    PutNode(body, 2, 6, 0);
+    PutNode(body, 2, 7, 0);
+    body.I32(0).I32(0);  // no pools
+    ASSERT_TRUE(Merge(SceneFile(body), target));
+    ASSERT_EQ(target->GetChildListSize(), 3U);
+    const CVYRNode* mirror = target->GetChild(0);
+    EXPECT_EQ(IDsOf(mirror->m_ReflectList), std::vector<uint32_t>{target->GetChild(1)->GetID()});
+}
+
+TEST_F(MergeLoadTest, AnOldFilesSingleHeightMapShadowSurvivesAMerge) {
+    // Slot 0 is taken, so the file's one height map becomes slot 1.
+    ASSERT_TRUE(m_Context->HMap_AddNode(0, Add(*m_Context, new CVYRNode())));  // NOLINT
+    ByteBuilder body;
+    body.I32(0).I32(2).I32(4).U32(1).I32(15).I32(4).I32(1).I32(0).I32(0);
+    body.I32(22).I32(8).U32(1).U32(5).I32(0).I32(0);  // the height map lists node 5
+    // Node 5 casts the old shadow (tag 16) onto the file's height map.
+    body.I32(2).I32(2).I32(4).U32(5).I32(15).I32(4).I32(0).I32(16).I32(1).U8(1).I32(0).I32(0);
+    body.I32(7).I32(4).U32(0).I32(9).I32(4).U32(0);  // the fixed pool section: nothing
+    Bytes file = SceneFile(body);
+    const uint32_t oldVersion = 0x0009001B;
+    std::memcpy(file.data() + 4, &oldVersion, 4);
+
+    ASSERT_TRUE(Merge(file, nullptr));
+    CVYRNode* node = m_Context->GetChild(m_Context->GetChildListSize() - 1);
+    std::vector<uint32_t> members;
+    ASSERT_TRUE(m_Context->HMap_GetNodeList(1, members));
+    EXPECT_EQ(members, std::vector<uint32_t>{node->GetID()});
+    // Before, both were taken for IDs of the file and mapped to none.
+    EXPECT_EQ(node->m_ShadowHMapID, 1);
+    EXPECT_EQ(node->m_InsideHMapID, 1);
+    EXPECT_TRUE(node->m_bShadow);
+}
+
 TEST_F(MergeLoadTest, AFailedMergeLeavesTheSceneAsItWas) {
     BuildSource();
     const Bytes file = Save();
@@ -475,6 +517,25 @@ TEST_F(MergeLoadTest, SimplifyIDNumbersNodesAndUnitsFromTheRootAndKeepsThePictur
     std::vector<CVYRNode*> bad;
     EXPECT_TRUE(m_Context->VerifyID(bad));
     EXPECT_TRUE(bad.empty());
+}
+
+TEST_F(MergeLoadTest, SimplifyIDIsRefusedWhenTheNumbersAfterAStoredRootIDRunOut) {
+    // A file gave the root an ID near the end: before, root ID + 1 overflowed.
+    m_Context->SetID(static_cast<uint32_t>(vyr::kIDLimit) - 1);
+    CVYRNode* node = Add(*m_Context, new CVYRNode());  // NOLINT(cppcoreguidelines-owning-memory)
+    const uint32_t id = node->GetID();
+    std::vector<vyr::ID_MAPPING> table{{1, 2}};
+    m_Context->SimplifyID(table);
+    EXPECT_TRUE(table.empty());
+    EXPECT_EQ(node->GetID(), id);
+    EXPECT_TRUE(m_Log.Contains("CVYR->SimplifyID() => No node ID is left after the root's"));
+    // One place fewer and it fits; the counter, the program's, is then at its end.
+    const uint32_t counter = CVYRNode::m_IDCount;
+    m_Context->SetID(static_cast<uint32_t>(vyr::kIDLimit) - 2);
+    m_Context->SimplifyID(table);
+    EXPECT_EQ(node->GetID(), static_cast<uint32_t>(vyr::kIDLimit) - 1);
+    EXPECT_EQ(CVYRNode::m_IDCount, static_cast<uint32_t>(vyr::kIDLimit));
+    CVYRNode::m_IDCount = counter;
 }
 
 TEST_F(MergeLoadTest, TheOccluderUpdateFailsForANegativeIDAndVerifyIDForNegativeCounters) {

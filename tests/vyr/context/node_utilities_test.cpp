@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "tests/vyr/node/scene_fixture.h"
@@ -46,6 +47,10 @@ TEST_F(NodeUtilitiesTest, TheReadPrimitiveCountsEveryRequest) {
     EXPECT_EQ(vyr::VYR_ReadFileData(buffer, 8, file), 0);
     EXPECT_EQ(vyr::VYR_ReadFileData(buffer, 0, file), 0);
     EXPECT_EQ(Context().m_ReadCount, 10);
+    // The count is an int32: after 2 GiB it stays at its end instead of overflowing.
+    Context().m_ReadCount = std::numeric_limits<int32_t>::max() - 4;
+    EXPECT_EQ(vyr::VYR_ReadFileData(buffer, 8, file), 0);
+    EXPECT_EQ(Context().m_ReadCount, std::numeric_limits<int32_t>::max());
     std::fclose(file);  // NOLINT(cppcoreguidelines-owning-memory)
 }
 

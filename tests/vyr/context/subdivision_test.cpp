@@ -8,7 +8,12 @@
 #include "tests/support/captured_log.h"
 #include "tests/support/gl_context.h"
 #include "tests/vyr/context/geometry_builder.h"
+#include "tests/vyr/types/wall_scene.h"
+#include "vyr/context/context.h"
 #include "vyr/gl/caps.h"
+#include "vyr/io/reader.h"
+#include "vyr/io/writer.h"
+#include "vyr/types/shape.h"
 
 namespace test {
 namespace {
@@ -138,6 +143,57 @@ TEST_F(SubdivisionTest, WithoutThirtyTwoBitIndicesLargeSetsAreRefused) {
         EXPECT_EQ(m_Unit.SubdivIdxFormat, vyr::_D3DFORMAT::Index32);
         EXPECT_EQ(SubdivIndices(m_Unit)[1], 70000u);
     }
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// A mesh's factor is what its author asked for and what files store; a device that stops the
+// subdivision short draws the level it reached without changing it, or asking again each frame.
+TEST(SubdivisionFactorTest, ALevelStoppedShortKeepsTheFactorAndIsNotAskedForEachFrame) {
+    WallScene scene(true);
+    vyr::CVYR& context = scene.Context();
+    context.m_bSupportUIntIndex = false;  // 16-bit indices: 6 x 4^6 indices, and no further
+    vyr::CVYRShape* wall = scene.Add(Wall(2.0f, -5.0f));
+    wall->m_bSubdivide = true;
+    wall->SetSubdivideFactor(8);
+    for (int frame = 0; frame < 3; ++frame) scene.Frame();
+    const vyr::GEOMETRY_UNIT* unit = context.m_GeomPool.At(wall->m_GeomPoolIdx);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->SubdivLevel, 6);
+    EXPECT_EQ(wall->m_SubdivideFactor, 8);
+    EXPECT_EQ(Occurrences(scene.Log().Text(), "has exceeded the capability"), 1U);
+
+    // A level within reach is taken, and the factor given back is the one asked for.
+    wall->SetSubdivideFactor(2);
+    scene.Frame();
+    EXPECT_EQ(context.m_GeomPool.At(wall->m_GeomPoolIdx)->SubdivLevel, 2);
+    EXPECT_EQ(wall->m_SubdivideFactor, 2);
+    wall->SetSubdivideFactor(8);
+    scene.Frame();
+
+    // Saved and read again, the mesh keeps its author's level.
+    std::vector<uint8_t> bytes;
+    {
+        vyr::io::Writer writer(bytes);
+        ASSERT_TRUE(context.SaveSceneGraphFile(writer, "", 0.0f, vyr::_VYR_IMG_FILE_FORMAT::None));
+    }
+    vyr::VYR_FILE_INFO info;
+    {
+        vyr::io::Reader reader(bytes);
+        ASSERT_TRUE(context.GetFileInfo(reader, info, nullptr));
+    }
+    vyr::io::Reader reader(bytes);
+    ASSERT_TRUE(context.LoadSceneGraphFile(reader, false, nullptr, false, true));
+    ASSERT_EQ(context.GetChildListSize(), 1U);
+    auto* loaded = dynamic_cast<vyr::CVYRShape*>(context.GetChild(0));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->m_SubdivideFactor, 8);
 }
 
 TEST(MiddleVertexTest, AveragesEveryFieldOfItsFormat) {

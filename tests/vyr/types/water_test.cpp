@@ -9,6 +9,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -535,6 +537,77 @@ TEST_F(WaterFrameTest, WithNeitherListTheSurfaceIsItsTintBlendedTwice) {
     const float flat = kA;  // the flat tint over black
     EXPECT_GE(lowest, static_cast<int>(255.0f * (flat * (1.0f - kA) + 0.8f * kA)) - 2);
     EXPECT_LE(highest, static_cast<int>(255.0f * (flat * (1.0f - kA) + 1.2f * kA)) + 2);
+}
+
+// Replaces the one int32 record {tag, 4, from} of a saved scene by {tag, 4, to}.
+void PatchRecord(Bytes& bytes, int32_t tag, int32_t from, int32_t to) {
+    const int32_t record[3] = {tag, 4, from};
+    size_t found = 0;
+    size_t at = 0;
+    for (size_t i = 0; i + sizeof record <= bytes.size(); ++i) {
+        if (std::memcmp(bytes.data() + i, record, sizeof record) == 0) {
+            ++found;
+            at = i;
+        }
+    }
+    ASSERT_EQ(found, 1U) << tag;
+    std::memcpy(bytes.data() + at + 8, &to, 4);
+}
+
+TEST_F(WaterFrameTest, StoredTriangleCountsAtTheirLimitCountWhatIsDrawnAndDoNotOverflow) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    // Marked, so that their records can be found in the saved scene.
+    m_Water->m_TriCount = 12345;
+    m_Water->m_ReflectTriCount = 54321;
+    Bytes bytes;
+    {
+        vyr::io::Writer writer(bytes);
+        ASSERT_TRUE(
+            m_Context->SaveSceneGraphFile(writer, "", 0.0f, vyr::_VYR_IMG_FILE_FORMAT::None));
+    }
+    PatchRecord(bytes, 9, 12345, kMax);  // the mesh record's triangle count
+    PatchRecord(bytes, 7, 54321, kMax);  // the node record's count of mirrored triangles
+    vyr::VYR_FILE_INFO info;
+    {
+        vyr::io::Reader reader(bytes);
+        ASSERT_TRUE(m_Context->GetFileInfo(reader, info, nullptr));
+    }
+    vyr::io::Reader reader(bytes);
+    ASSERT_TRUE(m_Context->LoadSceneGraphFile(reader, false, nullptr, false, true));
+    ASSERT_EQ(m_Context->GetChildListSize(), 3U);
+    auto* water = dynamic_cast<CVYRWater*>(m_Context->GetChild(2));
+    ASSERT_NE(water, nullptr);
+    ASSERT_EQ(water->m_TriCount, kMax);
+
+    // Under UBSan the sum ended the program; it is what the three surfaces draw.
+    Frame();
+    EXPECT_EQ(m_Context->m_TriangleCount, 2 + 2 + 2);
+
+    // The stored count of mirrored triangles stays within int32 as the lists grow and shrink.
+    ASSERT_EQ(water->m_ReflectTriCount, kMax);
+    water->AddAboveWaterObj(m_Context->GetChild(0));
+    EXPECT_EQ(water->m_ReflectTriCount, kMax);
+    EXPECT_EQ(water->AddReflectionObj(m_Context->GetChild(1)), 0);
+    EXPECT_EQ(water->m_ReflectTriCount, kMax);
+    EXPECT_TRUE(water->RemoveAboveWaterObj(m_Context->GetChild(0)));
+    EXPECT_EQ(water->m_ReflectTriCount, kMax - 2);
+
+    // A unit shared by many meshes counts them all, up to the end of int32.
+    auto* group = new vyr::CVYRObj();  // NOLINT: handed to the root
+    ASSERT_TRUE(m_Context->AddChild(group));
+    for (int i = 0; i < 3; ++i) {
+        CVYRNode* copy = m_Context->GetChild(0)->Clone(true);  // sharing its unit
+        ASSERT_NE(copy, nullptr);
+        ASSERT_TRUE(group->AddChild(copy));
+    }
+    auto* pane = dynamic_cast<CVYRShape*>(m_Context->GetChild(0));
+    ASSERT_NE(pane, nullptr);
+    vyr::GEOMETRY_UNIT unit;
+    const int32_t index = pane->GetGeometryPoolIdx();
+    ASSERT_TRUE(m_Context->GetGeomUnitFromGeomPool(index, unit));
+    unit.PrimCount = kMax / 2;  // as a unit of a thousand million triangles would hold
+    ASSERT_TRUE(m_Context->SetGeomUnitToGeomPool(index, unit));
+    EXPECT_EQ(group->GetTotalTriangles(true), kMax);
 }
 
 TEST_F(WaterFrameTest, TheReflectionShowsTheMirroredPaneThroughTheSurfaceBlend) {
