@@ -221,7 +221,7 @@ TEST_F(DesktopHostUnderX, TheCameraFeedsItsPictureUntilACodeIsRead) {
     WritePng(picture, 16, 0xFFFFFF, 0x0000FF);
     auto demo = Launch({"--camera", picture.string()});
     Xdo({"key", "BackSpace"});
-    EXPECT_TRUE(demo->WaitForLine("background"));
+    EXPECT_TRUE(demo->WaitForLine("background")) << demo->Output() << demo->Errors();
     EXPECT_TRUE(demo->WaitForLine("frame 16x16 decoded"));
     EXPECT_TRUE(demo->WaitForLine("foreground"));
     EXPECT_TRUE(Shows(400, 300, kRed));
