@@ -140,13 +140,14 @@ TEST_F(DesktopHostUnderX, TheMouseIsAFingerAndTheWheelAPinch) {
     EXPECT_EQ(demo->Wait(), 0) << demo->Errors();
     const auto ran =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Launched).count();
-    // It keeps to the director's 60 frames a second and does not race. A loaded machine slows
-    // the software-rendered frames down to about 30 a second; a loop that waited for events
-    // between frames (up to 250 ms in the background, 1 s at most) would draw far fewer.
+    // It keeps to the director's 60 frames a second and does not race. How far it falls behind
+    // is the machine's: with five times more busy threads than cores the software-rendered
+    // frames came at 14 a second. A loop that waited for events between frames, as it does in
+    // the background (250 ms), would draw fewer than 4.
     const auto frames = demo->WaitForLine("frames ");
     ASSERT_TRUE(frames);
     const double perSecond = std::stod(frames->substr(7)) / ran;
-    EXPECT_GT(perSecond, 20.0);
+    EXPECT_GT(perSecond, 5.0);
     EXPECT_LT(perSecond, 66.0);
 }
 
