@@ -101,6 +101,10 @@ int DesktopHost::Run() {
             m_bCameraRequested = false;
             m_Input.CancelAll(*m_Director);
             m_Camera->Open(m_Picture);
+            // The application hears that it went to the background before a decoded frame can
+            // close the preview again: the feeder may decode the first frame at once, and the
+            // viewer takes the code when it comes back to the foreground.
+            UpdateBackground();
         }
         if (m_Camera->IsOpen() && m_Camera->HasDecoded()) m_Camera->Close();
         UpdateBackground();

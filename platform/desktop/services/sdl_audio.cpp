@@ -99,7 +99,9 @@ EffectId MixerAudio::Play(const std::string& path, bool loop, float pitch, float
     Mix_Chunk* chunk = Loaded(path);
     if (!chunk) return 0;
     if (std::isfinite(pitch)) chunk = WithPitch(path, chunk, pitch);
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    // The channel gets its panning and volume before it starts: once playing, the mixer's
+    // thread may mix the effect's first part before they are set, at full volume in the middle.
+    const int channel = Mix_GroupAvailable(-1);
     if (channel < 0 || channel >= kMixerChannels) return 0;
     const float side = std::isfinite(pan) ? std::clamp(pan, -1.0F, 1.0F) : 0.0F;
     // Full volume on the near side, less on the far one; 255 on both removes the effect.
@@ -107,6 +109,7 @@ EffectId MixerAudio::Play(const std::string& path, bool loop, float pitch, float
                    static_cast<Uint8>(std::lround(255.0F * std::min(1.0F, 1.0F + side))));
     const float volume = std::isfinite(gain) ? std::clamp(gain, 0.0F, 1.0F) : 1.0F;
     Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) != channel) return 0;
     const EffectId id = m_NextId++;
     if (m_NextId == 0) m_NextId = 1;
     m_ChannelEffects[static_cast<size_t>(channel)] = id;

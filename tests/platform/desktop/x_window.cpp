@@ -3,6 +3,16 @@
 #include <X11/Xlib.h>
 
 namespace test {
+namespace {
+
+// Xlib's own handler ends the process on any error; this one only notes it.
+bool gFailed = false;
+int NoteError(Display* /*connection*/, XErrorEvent* /*error*/) {
+    gFailed = true;
+    return 0;
+}
+
+}  // namespace
 
 bool RequestWindowClose(const std::string& display, unsigned long window) {
     Display* connection = XOpenDisplay(display.c_str());
@@ -14,10 +24,14 @@ bool RequestWindowClose(const std::string& display, unsigned long window) {
     event.xclient.format = 32;
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
+    gFailed = false;
+    const auto previous = XSetErrorHandler(NoteError);
     XSendEvent(connection, window, False, NoEventMask, &event);
-    XFlush(connection);
+    // The server's answer, an error for a window that is gone, arrives by this round trip.
+    XSync(connection, False);
+    XSetErrorHandler(previous);
     XCloseDisplay(connection);
-    return true;
+    return !gFailed;
 }
 
 }  // namespace test

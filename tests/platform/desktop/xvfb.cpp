@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 namespace test {
@@ -46,25 +45,22 @@ std::string FindProgram(const std::string& name) {
 std::unique_ptr<Xvfb> Xvfb::Start(const fs::path& folder, int width, int height) {
     const std::string program = FindProgram("Xvfb");
     if (program.empty()) return nullptr;
-    for (int number = 90; number < 190; ++number) {
-        const std::string n = std::to_string(number);
-        if (fs::exists("/tmp/.X11-unix/X" + n) || fs::exists("/tmp/.X" + n + "-lock")) continue;
-        const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        auto server = std::make_unique<ChildProcess>(
-            std::vector<std::string>{program, ":" + n, "-screen", "0", size, "-fbdir",
-                                     folder.string(), "-nolisten", "tcp"},
-            std::map<std::string, std::string>{});
-        // It is up once its socket is there; a clash with another server ends it.
-        for (int i = 0; i < 100 && server->Wait(std::chrono::milliseconds(0)) == std::nullopt;
-             ++i) {
-            if (fs::exists("/tmp/.X11-unix/X" + n)) {
-                return std::unique_ptr<Xvfb>(
-                    new Xvfb(std::move(server), ":" + n, folder / "Xvfb_screen0"));
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+    // The server takes a display number nobody holds, under its own lock, and writes it to its
+    // standard output once it listens. A number guessed from the files in /tmp instead races
+    // with a server started for the same number at the same time: the one that lost saw the
+    // other's socket, and the test's programs ran on the other test's server.
+    const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    auto server = std::make_unique<ChildProcess>(
+        std::vector<std::string>{program, "-displayfd", "1", "-screen", "0", size, "-fbdir",
+                                 folder.string(), "-nolisten", "tcp"},
+        std::map<std::string, std::string>{});
+    const auto number = server->WaitForLine("", std::chrono::seconds(20));
+    if (!number || number->empty() ||
+        number->find_first_not_of("0123456789") != std::string::npos) {
+        return nullptr;
     }
-    return nullptr;
+    return std::unique_ptr<Xvfb>(
+        new Xvfb(std::move(server), ":" + *number, folder / "Xvfb_screen0"));
 }
 
 Xvfb::~Xvfb() {
