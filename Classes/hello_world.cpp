@@ -339,8 +339,13 @@ void HelloWorld::ShowMainPage(bool show) {
     }
 }
 
+// The title picture is shown once: it goes, and its texture with it, before the 3D view draws.
 void HelloWorld::StopSplashImg(platform::Node* /*sender*/) {
-    SetShown(m_pSplashImg, false);
+    if (m_pSplashImg != nullptr) {
+        SetShown(m_pSplashImg, false);
+        removeChild(m_pSplashImg);
+        m_pSplashImg = nullptr;
+    }
     ShowMainPage(true);
 }
 
