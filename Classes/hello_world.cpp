@@ -339,10 +339,12 @@ void HelloWorld::ShowMainPage(bool show) {
     }
 }
 
-// The title picture is shown once: it goes, and its texture with it, before the 3D view draws.
+// The title picture is shown once: it goes, and its texture at once, before the 3D view first
+// draws in this frame (a removed node itself goes only after the frame).
 void HelloWorld::StopSplashImg(platform::Node* /*sender*/) {
     if (m_pSplashImg != nullptr) {
         SetShown(m_pSplashImg, false);
+        m_pSplashImg->setTexture(nullptr);
         removeChild(m_pSplashImg);
         m_pSplashImg = nullptr;
     }
