@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -82,6 +83,12 @@ GEOMETRY_UNIT RawWeld(GEOMETRY_UNIT unit) {
     }
     EXPECT_EQ(vyr::ProcessGeomForShadowVolume(unit), HVYRRET::Ok);
     return unit;
+}
+
+bool SameBits(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
 }
 
 // The unit with vertices of 32 bytes (position, normal, texture coordinates), the bytes after
@@ -290,8 +297,7 @@ TEST(ShadowDataTest, TheTriangleWalkReadsWhatCornersAndPositionsRead) {
             });
         ASSERT_EQ(walked.size(), expected.size()) << form.name;
         for (size_t i = 0; i < walked.size(); ++i) {
-            ASSERT_EQ(std::memcmp(&walked[i], &expected[i], sizeof walked[i]), 0)
-                << form.name << ", corner " << i;
+            ASSERT_TRUE(SameBits(walked[i], expected[i])) << form.name << ", corner " << i;
         }
         size_t visits = 0;
         shadow.ForEachTriangle(shadow.TriangleCount(),
