@@ -339,8 +339,15 @@ void HelloWorld::ShowMainPage(bool show) {
     }
 }
 
+// The title picture is shown once: it goes, and its texture at once, before the 3D view first
+// draws in this frame (a removed node itself goes only after the frame).
 void HelloWorld::StopSplashImg(platform::Node* /*sender*/) {
-    SetShown(m_pSplashImg, false);
+    if (m_pSplashImg != nullptr) {
+        SetShown(m_pSplashImg, false);
+        m_pSplashImg->setTexture(nullptr);
+        removeChild(m_pSplashImg);
+        m_pSplashImg = nullptr;
+    }
     ShowMainPage(true);
 }
 

@@ -19,6 +19,9 @@ Renderer::Renderer() {
 void Renderer::build() {
     VertexArrayGuard::lookUp();
     m_Program = buildUiProgram();
+    // The 2D layer's one program is built: the compiler's tables (several MB in a software GL)
+    // can go until someone compiles again.
+    glReleaseShaderCompiler();
     m_ToClip = m_Program ? glGetUniformLocation(m_Program.get(), "u_toClip") : -1;
     m_Sampler = m_Program ? glGetUniformLocation(m_Program.get(), "u_texture") : -1;
     GLuint buffer = 0;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "Classes/hello_world.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/texture.h"
 #include "tests/Classes/viewer_fixture.h"
 #include "vyr/context/context.h"
 
@@ -36,10 +38,13 @@ TEST_F(MainLayer, ShowsTheTitleForASecondThenTheMainPage) {
     EXPECT_TRUE(layer.SplashImg()->isVisible());
     EXPECT_FALSE(layer.m_pCloseItem->isVisible());
     EXPECT_FALSE(View().isVisible());
+    const std::weak_ptr<platform::Texture> title = layer.SplashImg()->getTexture();
     m_Host->advance(0.9);
     EXPECT_TRUE(layer.SplashImg()->isVisible());
     m_Host->advance(0.2);
-    EXPECT_FALSE(layer.SplashImg()->isVisible());
+    // Shown once: the picture is gone, its texture with it.
+    EXPECT_EQ(layer.SplashImg(), nullptr);
+    EXPECT_TRUE(title.expired());
     for (const platform::Node* shown : {static_cast<const platform::Node*>(layer.m_pCloseItem),
                                         static_cast<const platform::Node*>(layer.m_pInfoItem),
                                         static_cast<const platform::Node*>(layer.m_pQRScanItem),

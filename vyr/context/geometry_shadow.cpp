@@ -99,13 +99,6 @@ bool ShadowData::Corners(size_t t, int32_t (&corners)[3]) const {
     return inRange(corners[0]) && inRange(corners[1]) && inRange(corners[2]);
 }
 
-bool ShadowData::Reader::MappedCorners(const ShadowData& shadow, size_t t, uint32_t (&corners)[3]) {
-    int32_t mapped[3];
-    if (!shadow.Corners(t, mapped)) return false;
-    for (size_t k = 0; k < 3; ++k) corners[k] = static_cast<uint32_t>(mapped[k]);
-    return true;
-}
-
 D3DXVECTOR3 ShadowData::Position(int32_t j) const {
     if (j < 0 || static_cast<size_t>(j) >= m_PositionCount) return {0.0f, 0.0f, 0.0f};
     if (!m_Derived) return XYZ(m_Unit.ShadowVertices[static_cast<size_t>(j)]);

@@ -150,6 +150,9 @@ bool CVYR::InitShaders() {
         const int32_t index = m_Programs.Find(kPrograms[i].slot);
         VYR_LOG("%s = %d", kIndexMemberNames[i], static_cast<int>(m_Programs.Name(index)));
     }
+    // The set is complete: the compiler's own tables (several MB in a software GL) can go. A
+    // later compile, such as the 2D layer's, has them made again.
+    glReleaseShaderCompiler();
     VYR_CHECK_GL_ERROR();
     return true;
 }

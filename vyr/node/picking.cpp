@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <array>
-#include <type_traits>
 #include <vector>
 
 #include "vyr/context/context.h"
@@ -106,6 +105,84 @@ void AppendHits(CVYRNode* hit, const CVYRNode* start, bool onlyHit, std::vector<
     }
 }
 
+// What follows a local hit of a pick, rare among a mesh's triangles: the view test, the test in
+// world space and the nearest hit. A call of its own, so that the walk over the triangles keeps
+// its corners and the local ray in registers.
+class WorldTest {
+public:
+    WorldTest(CVYR& context, const D3DXVECTOR3& origin, const D3DXVECTOR3& direction,
+              const D3DXMATRIX& toWorld, const D3DXMATRIX& toClip, bool twoSided)
+        : m_Context(context),
+          m_Origin(origin),
+          m_Direction(direction),
+          m_ToWorld(toWorld),
+          m_ToClip(toClip),
+          m_bTwoSided(twoSided) {}
+
+    // The triangle, in the mesh's space and in the winding that met the local ray.
+    [[gnu::noinline]] void Try(D3DXVECTOR3 a, D3DXVECTOR3 b, D3DXVECTOR3 c) {
+        // The view test only rejects, whatever the winding: run on the few local hits instead
+        // of every triangle, it rejects the same ones.
+        if (m_Context.m_bPickViewTest && OutsideView(a, b, c, m_ToClip)) {
+            return;
+        }
+        D3DXVECTOR3 wa;
+        D3DXVECTOR3 wb;
+        D3DXVECTOR3 wc;
+        D3DXVec3TransformCoord(&wa, &a, &m_ToWorld);
+        D3DXVec3TransformCoord(&wb, &b, &m_ToWorld);
+        D3DXVec3TransformCoord(&wc, &c, &m_ToWorld);
+        float t = 0.0f;
+        float u = 0.0f;
+        float v = 0.0f;
+        if (!RayMeetsTriangle(m_Origin, m_Direction, wa, wb, wc, &t, &u, &v, m_bTwoSided) ||
+            !(static_cast<double>(t) < m_Context.m_PickNearestDist)) {
+            return;
+        }
+        m_Context.m_PickNearestDist = t;
+        D3DXPLANE plane;
+        D3DXPlaneFromPoints(&plane, &wa, &wb, &wc);
+        const D3DXVECTOR3 ahead = m_Origin + m_Direction;
+        D3DXPlaneIntersectLine(&m_Context.m_PickHitPoint, &plane, &m_Origin, &ahead);
+        m_Context.m_PickHitPlane = plane;
+        m_bAccepted = true;
+    }
+
+    bool Accepted() const { return m_bAccepted; }
+
+private:
+    CVYR& m_Context;
+    const D3DXVECTOR3 m_Origin;
+    const D3DXVECTOR3 m_Direction;
+    const D3DXMATRIX m_ToWorld;
+    const D3DXMATRIX m_ToClip;
+    const bool m_bTwoSided;
+    bool m_bAccepted = false;
+};
+
+// The test of each triangle in the mesh's space, inline in the walk over them; a hit goes on to
+// the world test. The two switches are constants of each loop: no branch on them per triangle.
+template <bool TwoSided, bool Mirrored>
+struct LocalTest {
+    D3DXVECTOR3 origin;
+    D3DXVECTOR3 direction;
+    WorldTest* world = nullptr;
+
+    [[gnu::always_inline]] bool operator()(const D3DXVECTOR3& a, const D3DXVECTOR3& b,
+                                           const D3DXVECTOR3& c) const {
+        // The local test's results are not used: loop locals, they can stay in registers.
+        float t = 0.0f;
+        float u = 0.0f;
+        float v = 0.0f;
+        if (RayMeetsTriangle(origin, direction, a, b, c, &t, &u, &v, Mirrored)) {
+            world->Try(a, b, c);
+        } else if (TwoSided && RayMeetsTriangle(origin, direction, a, c, b, &t, &u, &v, false)) {
+            world->Try(a, c, b);
+        }
+        return true;
+    }
+};
+
 // The mesh's nearest triangle beyond the context's nearest hit: true when one was accepted.
 bool PickMesh(CVYRShape& shape, const D3DXVECTOR3& origin, const D3DXVECTOR3& direction) {
     CVYR& context = *gpVYR;
@@ -146,72 +223,23 @@ bool PickMesh(CVYRShape& shape, const D3DXVECTOR3& origin, const D3DXVECTOR3& di
     linear._43 = 0.0f;
     // A mirroring matrix turns the local winding over.
     const bool mirrored = D3DXMatrixDeterminant(&linear) < 0.0f;
-    const bool twoSided = shape.IsTwoSides();
 
     // Only what the unit holds: a damaged count never reads past its arrays.
     const ShadowData shadow(unit);
-    const ShadowData::Reader reader = shadow.MakeReader();
-    const size_t triangleCount =
-        std::min(static_cast<size_t>(std::max(shape.m_TriCount, 0)), shadow.TriangleCount());
-    bool accepted = false;
-    float t = 0.0f;
-    float u = 0.0f;
-    float v = 0.0f;
-    const auto tryWorld = [&](const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c) {
-        D3DXVECTOR3 wa;
-        D3DXVECTOR3 wb;
-        D3DXVECTOR3 wc;
-        D3DXVec3TransformCoord(&wa, &a, &toWorld);
-        D3DXVec3TransformCoord(&wb, &b, &toWorld);
-        D3DXVec3TransformCoord(&wc, &c, &toWorld);
-        if (!RayMeetsTriangle(origin, direction, wa, wb, wc, &t, &u, &v, twoSided) ||
-            !(static_cast<double>(t) < context.m_PickNearestDist)) {
-            return;
-        }
-        context.m_PickNearestDist = t;
-        D3DXPLANE plane;
-        D3DXPlaneFromPoints(&plane, &wa, &wb, &wc);
-        const D3DXVECTOR3 ahead = origin + direction;
-        D3DXPlaneIntersectLine(&context.m_PickHitPoint, &plane, &origin, &ahead);
-        context.m_PickHitPlane = plane;
-        accepted = true;
+    const auto triangleCount = static_cast<size_t>(std::max(shape.m_TriCount, 0));
+    WorldTest world(context, origin, direction, toWorld, toClip, shape.IsTwoSides());
+    const auto scan = [&](auto test) {
+        test.origin = localOrigin;
+        test.direction = localDirection;
+        test.world = &world;
+        shadow.ForEachTriangle(triangleCount, test);
     };
-    // The two switches are constants of each loop: no branch on them per triangle.
-    const auto scan = [&](auto twoSidedMesh, auto mirroredMesh) {
-        for (size_t i = 0; i < triangleCount; ++i) {
-            uint32_t corners[3];
-            if (!reader.Corners(i, corners)) {
-                continue;
-            }
-            const D3DXVECTOR3 a = reader.Position(corners[0]);
-            const D3DXVECTOR3 b = reader.Position(corners[1]);
-            const D3DXVECTOR3 c = reader.Position(corners[2]);
-            // The view test only rejects, whatever the winding: run on the few local hits
-            // instead of every triangle, it rejects the same ones.
-            const auto inView = [&] {
-                return !context.m_bPickViewTest || !OutsideView(a, b, c, toClip);
-            };
-            // The local test's results are not used: loop locals, they can stay in registers.
-            float localT = 0.0f;
-            float localU = 0.0f;
-            float localV = 0.0f;
-            if (RayMeetsTriangle(localOrigin, localDirection, a, b, c, &localT, &localU, &localV,
-                                 mirroredMesh())) {
-                if (inView()) tryWorld(a, b, c);
-            } else if (twoSidedMesh() && RayMeetsTriangle(localOrigin, localDirection, a, c, b,
-                                                          &localT, &localU, &localV, false)) {
-                if (inView()) tryWorld(a, c, b);
-            }
-        }
-    };
-    using Yes = std::true_type;
-    using No = std::false_type;
-    if (twoSided) {
-        mirrored ? scan(Yes(), Yes()) : scan(Yes(), No());
+    if (shape.IsTwoSides()) {
+        mirrored ? scan(LocalTest<true, true>()) : scan(LocalTest<true, false>());
     } else {
-        mirrored ? scan(No(), Yes()) : scan(No(), No());
+        mirrored ? scan(LocalTest<false, true>()) : scan(LocalTest<false, false>());
     }
-    return accepted;
+    return world.Accepted();
 }
 
 }  // namespace

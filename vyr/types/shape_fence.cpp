@@ -47,28 +47,21 @@ bool CVYRShape::FenceSelect(std::vector<CVYRNode*>& selected, bool /*unused*/, b
 
     // The unit's own triangle count, bounded by its arrays; m_TriCount may claim more.
     const ShadowData shadow(unit);
-    const ShadowData::Reader reader = shadow.MakeReader();
     bool chosen = !partial;
-    for (size_t i = 0; i < shadow.TriangleCount(); ++i) {
-        uint32_t corners[3];
-        if (!reader.Corners(i, corners)) {
-            continue;
-        }
-        D3DXVECTOR4 clip[3];
-        for (int k = 0; k < 3; ++k) {
-            const D3DXVECTOR3 point = reader.Position(corners[k]);
-            D3DXVec3Transform(&clip[k], &point, &toClip);
-        }
-        const bool inside = VYR_ClipTriExact(clip, partial);
-        if (partial && inside) {
-            chosen = true;
-            break;
-        }
-        if (!partial && !inside) {
-            chosen = false;
-            break;
-        }
-    }
+    shadow.ForEachTriangle(shadow.TriangleCount(),
+                           [&](const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c) {
+                               D3DXVECTOR4 clip[3];
+                               D3DXVec3Transform(&clip[0], &a, &toClip);
+                               D3DXVec3Transform(&clip[1], &b, &toClip);
+                               D3DXVec3Transform(&clip[2], &c, &toClip);
+                               const bool inside = VYR_ClipTriExact(clip, partial);
+                               // The first triangle that decides ends the walk.
+                               if (partial == inside) {
+                                   chosen = inside;
+                                   return false;
+                               }
+                               return true;
+                           });
     if (chosen) {
         selected.push_back(this);
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -81,6 +82,31 @@ GEOMETRY_UNIT RawWeld(GEOMETRY_UNIT unit) {
             static_cast<int32_t>(vyr::IndexAt(unit.Indices.data(), unit.IdxFormat, 3 * t + 2));
     }
     EXPECT_EQ(vyr::ProcessGeomForShadowVolume(unit), HVYRRET::Ok);
+    return unit;
+}
+
+bool SameBits(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+
+// The unit with vertices of 32 bytes (position, normal, texture coordinates), the bytes after
+// each position set to a value that no position has.
+GEOMETRY_UNIT Widened(GEOMETRY_UNIT unit) {
+    constexpr size_t kStride = 32;
+    const auto vertices = static_cast<size_t>(unit.VtxCount);
+    auto wide = vyr::SharedArray<uint8_t>::Allocate(vertices * kStride);
+    std::memset(wide.data(), 0x7f, wide.size());
+    for (size_t v = 0; v < vertices; ++v) {
+        std::memcpy(wide.data() + v * kStride,
+                    unit.Vertices.data() + v * static_cast<size_t>(unit.Stride), 12);
+    }
+    unit.FVF = vyr::StoredFvf(vyr::VertexFormat::PositionNormalTex);
+    unit.Stride = static_cast<int32_t>(kStride);
+    unit.Vertices = wide;
+    unit.VBDesc.Size = static_cast<uint32_t>(wide.size());
+    unit.VBDesc.FVF = unit.FVF;
     return unit;
 }
 
@@ -202,6 +228,84 @@ TEST(ShadowDataTest, ReadsStayWithinTheArrays) {
     EXPECT_EQ(shadow.Position(3), D3DXVECTOR3(0, 0, 0));
     EXPECT_EQ(shadow.Position(8), D3DXVECTOR3(0, 0, 0));
     EXPECT_TRUE(vyr::IsShadowDataSound(cube));
+}
+
+// The walk that picking and the exact selection make over the triangles reads, in every form the
+// data takes, what Corners and Position read, triangle by triangle and in order; it passes over
+// a triangle without corners and stops when asked.
+TEST(ShadowDataTest, TheTriangleWalkReadsWhatCornersAndPositionsRead) {
+    struct Form {
+        const char* name;
+        GEOMETRY_UNIT unit;
+        bool broken = false;  // some triangle has no corners
+    };
+    std::vector<Form> forms;
+    GEOMETRY_UNIT grid = Widened(Grid(12));  // 32-bit indices
+    ASSERT_EQ(vyr::PrepareShadowData(grid), HVYRRET::Ok);
+    ASSERT_EQ(grid.bWeldIdentity, 1);
+    forms.push_back({"the identity, 32-bit indices", grid});
+    GEOMETRY_UNIT narrow = grid;
+    narrow.IdxFormat = vyr::_D3DFORMAT::Index16;
+    narrow.IdxSize = 2;
+    narrow.Indices = vyr::SharedArray<uint8_t>::Allocate(2 * static_cast<size_t>(grid.IdxCount));
+    for (size_t i = 0; i < static_cast<size_t>(grid.IdxCount); ++i) {
+        const auto index =
+            static_cast<uint16_t>(vyr::IndexAt(grid.Indices.data(), grid.IdxFormat, i));
+        std::memcpy(narrow.Indices.data() + 2 * i, &index, 2);
+    }
+    forms.push_back({"the identity, 16-bit indices", narrow});
+    GEOMETRY_UNIT cube = Widened(MakeCube());
+    ASSERT_EQ(vyr::PrepareShadowData(cube), HVYRRET::Ok);
+    ASSERT_FALSE(cube.WeldOfVertex.empty());
+    forms.push_back({"the map", cube});
+    forms.push_back({"the arrays", RawWeld(MakeCube())});
+    // A vertex whose position lies beyond the welded ones, a key beyond the vertices.
+    GEOMETRY_UNIT damaged = cube;
+    damaged.WeldOfVertex = vyr::SharedArray<int32_t>::Allocate(cube.WeldOfVertex.size());
+    std::copy(cube.WeldOfVertex.begin(), cube.WeldOfVertex.end(), damaged.WeldOfVertex.begin());
+    damaged.WeldOfVertex[0] = 8;
+    damaged.WeldKeys = vyr::SharedArray<int32_t>::Allocate(cube.WeldKeys.size());
+    std::copy(cube.WeldKeys.begin(), cube.WeldKeys.end(), damaged.WeldKeys.begin());
+    damaged.WeldKeys[3] = 1000;
+    forms.push_back({"a damaged map", damaged, true});
+    GEOMETRY_UNIT wrongIndex = grid;
+    wrongIndex.Indices = vyr::SharedArray<uint8_t>::Allocate(grid.Indices.size());
+    std::copy(grid.Indices.begin(), grid.Indices.end(), wrongIndex.Indices.begin());
+    const uint32_t beyond = 5000;
+    std::memcpy(wrongIndex.Indices.data() + 4 * 7, &beyond, 4);
+    forms.push_back({"an index beyond the vertices", wrongIndex, true});
+
+    for (const Form& form : forms) {
+        const vyr::ShadowData shadow(form.unit);
+        std::vector<D3DXVECTOR3> expected;
+        size_t skipped = 0;
+        for (size_t t = 0; t < shadow.TriangleCount(); ++t) {
+            int32_t corners[3];
+            if (!shadow.Corners(t, corners)) {
+                ++skipped;
+                continue;
+            }
+            for (const int32_t corner : corners) expected.push_back(shadow.Position(corner));
+        }
+        EXPECT_EQ(skipped != 0, form.broken) << form.name;
+        std::vector<D3DXVECTOR3> walked;
+        shadow.ForEachTriangle(
+            shadow.TriangleCount() + 5,
+            [&](const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c) {
+                walked.insert(walked.end(), {a, b, c});
+                return true;
+            });
+        ASSERT_EQ(walked.size(), expected.size()) << form.name;
+        for (size_t i = 0; i < walked.size(); ++i) {
+            ASSERT_TRUE(SameBits(walked[i], expected[i])) << form.name << ", corner " << i;
+        }
+        size_t visits = 0;
+        shadow.ForEachTriangle(shadow.TriangleCount(),
+                               [&](const D3DXVECTOR3&, const D3DXVECTOR3&, const D3DXVECTOR3&) {
+                                   return ++visits < 3;
+                               });
+        EXPECT_EQ(visits, 3u) << form.name;
+    }
 }
 
 }  // namespace
