@@ -45,34 +45,7 @@ std::filesystem::path DataPath(std::string_view name) {
 // ---- PCD -------------------------------------------------------------------------------------
 
 const std::filesystem::path& PcdFile() {
-    static const std::filesystem::path path = [] {
-        std::filesystem::path p = DataPath("cloud.pcd");
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(p.c_str(), "w"),
-                                                             &std::fclose);
-        std::fprintf(file.get(),
-                     "# .PCD v0.7 - Point Cloud Data file format\nVERSION 0.7\n"
-                     "FIELDS x y z rgb\nSIZE 4 4 4 4\nTYPE F F F F\nCOUNT 1 1 1 1\n"
-                     "WIDTH %u\nHEIGHT 1\nVIEWPOINT 0 0 0 1 0 0 0\nPOINTS %u\nDATA ascii\n",
-                     kPoints, kPoints);
-        // to_chars: printf takes a millisecond for each denormal colour.
-        std::string line;
-        for (uint32_t i = 0; i < kPoints; ++i) {
-            const uint32_t row = i / 1000;  // a grid of 1000 points a row
-            const float values[4] = {static_cast<float>(i % 1000) * 0.01f - 5.0f,
-                                     static_cast<float>(row) * 0.01f - 5.0f,
-                                     0.3f * static_cast<float>((i * 7919U) % 1000U) / 1000.0f,
-                                     std::bit_cast<float>((i * 2654435761U) & 0xFFFFFFU)};
-            line.clear();
-            for (const float value : values) {
-                std::array<char, 32> text{};
-                const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
-                line.append(text.data(), end).push_back(' ');
-            }
-            line.back() = '\n';
-            std::fputs(line.c_str(), file.get());
-        }
-        return p;
-    }();
+    static const std::filesystem::path path = WriteCloudFile(DataPath("cloud.pcd"), kPoints);
     return path;
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "bench/support/bench_program.h"
+#include "bench/support/files.h"
 #include "bench/support/ratio_report.h"
 
 namespace bench {
@@ -48,40 +49,11 @@ void Release(void* memory) noexcept {
 
 BenchProgram* g_Program = nullptr;
 
-// count points of x y z rgb, a grid of 1000 points a row with a packed colour each.
-std::filesystem::path WriteCloud(uint32_t count) {
-    std::filesystem::path path =
-        g_Program->folder.Path() / ("cloud_" + std::to_string(count) + ".pcd");
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "w"),
-                                                               &std::fclose);
-    std::fprintf(file.get(),
-                 "# .PCD v0.7 - Point Cloud Data file format\nVERSION 0.7\n"
-                 "FIELDS x y z rgb\nSIZE 4 4 4 4\nTYPE F F F F\nCOUNT 1 1 1 1\n"
-                 "WIDTH %u\nHEIGHT 1\nVIEWPOINT 0 0 0 1 0 0 0\nPOINTS %u\nDATA ascii\n",
-                 count, count);
-    std::string line;
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t row = i / 1000;
-        const float values[4] = {static_cast<float>(i % 1000) * 0.01f - 5.0f,
-                                 static_cast<float>(row) * 0.01f - 5.0f,
-                                 0.3f * static_cast<float>((i * 7919U) % 1000U) / 1000.0f,
-                                 std::bit_cast<float>((i * 2654435761U) & 0xFFFFFFU)};
-        line.clear();
-        for (const float value : values) {
-            std::array<char, 32> text{};
-            const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
-            line.append(text.data(), end).push_back(' ');
-        }
-        line.back() = '\n';
-        std::fputs(line.c_str(), file.get());
-    }
-    return path;
-}
-
 constexpr double kMiB = 1024.0 * 1024.0;
 
 void PcdMemory(benchmark::State& state, uint32_t count) {
-    const std::filesystem::path path = WriteCloud(count);
+    const std::filesystem::path path = WriteCloudFile(
+        g_Program->folder.Path() / ("cloud_" + std::to_string(count) + ".pcd"), count);
     Engine& engine = g_Program->engine;
     vyr::CVYR& context = engine.Context();
     engine.Clear();

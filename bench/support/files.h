@@ -23,6 +23,10 @@ FileBytes ReadWhole(const std::filesystem::path& path);
 // faulting in a fresh block each time. False (size 0) when the file cannot be read.
 bool ReadWholeInto(const std::filesystem::path& path, FileBytes& bytes);
 
+// Writes an ASCII cloud of `count` points, x y z and a packed colour each, a grid of 1000 points
+// a row, as PATH and returns it.
+std::filesystem::path WriteCloudFile(const std::filesystem::path& path, uint32_t count);
+
 // Where a block of bytes first lies in the file's bytes; throws when it is not there.
 size_t FindBlock(std::span<const char> file, std::span<const uint8_t> block);
 
