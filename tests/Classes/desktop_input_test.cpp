@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <utility>
 
@@ -90,17 +89,6 @@ protected:
         m_HubX = (ndc.x + 1.0f) / 2.0f * kWidth;
         m_HubY = (1.0f - ndc.y) / 2.0f * kHeight;
         return *wheel;
-    }
-
-    vyr::CVYRNode* Named(const std::string& name) {
-        std::function<vyr::CVYRNode*(vyr::CVYRNode&)> find = [&](vyr::CVYRNode& node) {
-            if (node.GetName() == name) return &node;
-            for (const auto& child : node.Children()) {
-                if (vyr::CVYRNode* found = find(*child)) return found;
-            }
-            return static_cast<vyr::CVYRNode*>(nullptr);
-        };
-        return find(*View().GetContext());
     }
 
     SDL_Window* m_Window = nullptr;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,18 +51,6 @@ protected:
     }
 
     vyr::CVYR& Context() { return *View().GetContext(); }
-
-    // The first node of the scene with that name; null when there is none.
-    vyr::CVYRNode* Named(const std::string& name) {
-        std::function<vyr::CVYRNode*(vyr::CVYRNode&)> find = [&](vyr::CVYRNode& node) {
-            if (node.GetName() == name) return &node;
-            for (const auto& child : node.Children()) {
-                if (vyr::CVYRNode* found = find(*child)) return found;
-            }
-            return static_cast<vyr::CVYRNode*>(nullptr);
-        };
-        return find(Context());
-    }
 
     // Where a world point appears in the window, in pixels from the top left.
     std::pair<float, float> OnScreen(const vyr::D3DXVECTOR3& point) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <utility>
 
 #include "Classes/app_delegate.h"
@@ -109,6 +110,17 @@ HelloWorld& ViewerTest::Layer() {
 
 VyrView& ViewerTest::View() {
     return *Layer().GetView();
+}
+
+vyr::CVYRNode* ViewerTest::Named(const std::string& name) {
+    std::function<vyr::CVYRNode*(vyr::CVYRNode&)> find = [&](vyr::CVYRNode& node) {
+        if (node.GetName() == name) return &node;
+        for (const auto& child : node.Children()) {
+            if (vyr::CVYRNode* found = find(*child)) return found;
+        }
+        return static_cast<vyr::CVYRNode*>(nullptr);
+    };
+    return find(*View().GetContext());
 }
 
 std::string ViewerTest::SaveScene(const std::string& name, bool icon) {

@@ -31,6 +31,8 @@ protected:
 
     HelloWorld& Layer();
     VyrView& View();
+    // The first node of the view's scene with that name, depth first; null when there is none.
+    vyr::CVYRNode* Named(const std::string& name);
     // A scene file saved by the engine, holding one empty group object, under the storage folder;
     // with a green JPEG icon when asked.
     std::string SaveScene(const std::string& name, bool icon = false);
